@@ -1,0 +1,32 @@
+// An extended value inside a statement, with the operators that run it through `arithmetic`, so
+// a statement reads like its formula while every step keeps the fault rules.
+#pragma once
+
+#include "arithmetic.hpp"
+
+namespace octaloop {
+
+class ext {
+public:
+    ext(arithmetic& math, extended value) : math_(&math), value_(value) {}
+
+    extended bits() const { return value_; }
+    arithmetic& math() const { return *math_; }
+
+    friend ext operator+(ext a, ext b) { return {*a.math_, a.math_->add(a.value_, b.value_)}; }
+    friend ext operator-(ext a, ext b) {
+        return {*a.math_, a.math_->subtract(a.value_, b.value_)};
+    }
+    friend ext operator*(ext a, ext b) {
+        return {*a.math_, a.math_->multiply(a.value_, b.value_)};
+    }
+    friend ext operator/(ext a, ext b) { return {*a.math_, a.math_->divide(a.value_, b.value_)}; }
+
+private:
+    arithmetic* math_;
+    extended value_;
+};
+
+inline ext square_root(ext x) { return {x.math(), x.math().square_root(x.bits())}; }
+
+} // namespace octaloop
