@@ -1,0 +1,44 @@
+// Keys as line entry sees them, and the source it takes them from.
+#pragma once
+
+#include <cstdint>
+
+namespace octaloop {
+
+enum class key_kind {
+    printable, // code 32 to 126, in `code`
+    backspace, // Backspace or Ctrl+H
+    left,      // Left arrow
+    escape,    // a lone Esc
+    enter,     // Enter or Ctrl+M (and a newline on piped input)
+    ignored,   // every other key: control codes, other escape sequences, non-ASCII characters
+};
+
+struct key {
+    key_kind kind = key_kind::ignored;
+    std::uint8_t code = 0;
+
+    friend bool operator==(const key&, const key&) = default;
+};
+
+// Keys typed ahead stay in order until taken; nothing is ever thrown away except by
+// drop_waiting().
+class keyboard {
+public:
+    enum class wait_result {
+        key_ready,   // take() gives the next key
+        woken,       // a wake-up (a signal) arrived first; the caller checks its flags
+        input_ended, // no key is left and none can come
+    };
+    // Blocks, using no processor time, until one of the results holds.
+    virtual wait_result wait() = 0;
+    // The next key; only after wait() said key_ready.
+    virtual key take() = 0;
+    // Reads and drops every key typed so far.
+    virtual void drop_waiting() = 0;
+
+protected:
+    ~keyboard() = default;
+};
+
+} // namespace octaloop

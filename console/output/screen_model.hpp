@@ -1,0 +1,70 @@
+// The text screen as plain data: 25 rows of `width` cells, the output position and the cursor
+// flag. Control codes, wrapping and scrolling happen here; a renderer only mirrors the changes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace octaloop {
+
+inline constexpr int screen_rows = 25;
+inline constexpr int window_rows = 24; // rows 0 to 23 scroll; row 24 lies outside the window
+inline constexpr std::uint8_t blank_code = 32;
+
+// Receives every change of the model, in order, as it happens.
+class screen_renderer {
+public:
+    // `code` was stored in the cell at (row, column), the output position before the write.
+    virtual void cell_written(int row, int column, std::uint8_t code) = 0;
+    // The next-row step: the output position moved from (from_row, any column) to column 0 of
+    // `to_row`; `scrolled` tells that the window moved up by one row on the way.
+    virtual void next_row(int from_row, int to_row, bool scrolled) = 0;
+    // The output position moved by a control code (VT, 28, 29, 30, 31) without writing.
+    virtual void moved(int from_row, int from_column, int to_row, int to_column) = 0;
+    // Form feed: every cell blank, output position at row 0, column 0.
+    virtual void cleared() = 0;
+    virtual void bell() = 0;
+    virtual void cursor_shown(bool shown) = 0;
+    // The end of one write: everything so far must now be visible.
+    virtual void flush() = 0;
+
+protected:
+    ~screen_renderer() = default;
+};
+
+class screen_model {
+public:
+    // `width` is 80 or 40. The output position starts at (start_row, start_column), the cursor
+    // hidden. `renderer` may be null (a memory screen).
+    screen_model(int width, int start_row, int start_column, screen_renderer* renderer = nullptr);
+
+    // The character output: every code in order, control codes acted on, then flush.
+    void write_text(std::string_view codes);
+    void show_cursor(bool shown);
+
+    int width() const { return width_; }
+    int cursor_row() const { return cursor_row_; }
+    int cursor_column() const { return cursor_column_; }
+    bool cursor_is_shown() const { return cursor_shown_; }
+    std::uint8_t cell(int row, int column) const;
+    // The codes of one row, trailing blanks removed (for comparing whole screens in tests).
+    std::string row_text(int row) const;
+
+private:
+    void put(std::uint8_t code);
+    void next_row_step();
+    void scroll_window();
+    void move_to(int row, int column);
+
+    int width_;
+    int cursor_row_;
+    int cursor_column_;
+    bool cursor_shown_ = false;
+    std::vector<std::uint8_t> cells_; // screen_rows * width_, row-major
+    screen_renderer* renderer_;
+};
+
+} // namespace octaloop

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The whole program with piped input and output: the screen rows it prints, one per line.
+
+Usage: piped_runs_test.py PATH_TO_OCTALOOP
+Every expected row below is written out from what the program must show, not from a run.
+"""
+import os
+import subprocess
+import sys
+import unittest
+
+PROGRAM = None
+
+BANNER = (
+    "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL\n"
+    "LOOP ANTENNA OF SMALL DIMENSION. ORIGINAL ARTICLE\n"
+    "           TAKEN FROM JUNE, 1986 YOV\n"
+    "\n"
+    "     PROGRAM BY THE OCTALOOP DEVELOPERS.\n"
+    "\n\n\n"
+)
+PROMPTS = [
+    "Length of Section in Feet -- ? ",
+    "Frequency in MHz -- ? ",
+    "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ? ",
+    "Transmitter Power (Watts) -- ? ",
+]
+HEADING = "\nPARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:\n\n\n\n\n"
+LABELS = [
+    "Radiation Resistance = ",
+    "Loss Resistance = ",
+    "Efficiency = ",
+    "Inductance = ",
+    "Inductive Reactance = ",
+    "Tuning Capacitor = ",
+    "Q = ",
+    "Bandwidth = ",
+    "Distributed Capacitance = ",
+    "Capacitor Voltage = ",
+]
+
+
+def run(stdin_bytes, env=None):
+    full_env = dict(os.environ)
+    full_env.pop("87", None)
+    if env:
+        full_env.update(env)
+    done = subprocess.run(
+        [PROGRAM], input=stdin_bytes, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        env=full_env, timeout=30)
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+
+def entries(answers):
+    return "".join(p + a + "\n" for p, a in zip(PROMPTS, answers))
+
+
+def listing(numbers):
+    rows = []
+    for i, (label, number) in enumerate(zip(LABELS, numbers)):
+        rows.append(label + number + (" Ohms." if i == 0 else "") + "\n")
+    return "".join(rows)
+
+
+def report(number, location):
+    return "\nError %d  at pgm-ctr: %d " % (number, location)
+
+
+FIRST_EXAMPLE = [
+    " .4843516051769257 ", " 1.721284724771976E-002 ", " .9656816720962524 ",
+    " 4.349226401245687E-006 ", " 382.5779418945312 ", " 29.71475601196289 ",
+    " 381.3846130371094 ", " 3.670835122466087E-002 ", " 13.11999988555908 ",
+    " 3819.80810546875 ",
+]
+SECOND_EXAMPLE = [
+    " 1.891998457722366E-003 ", " 1.054067350924015E-002 ", " .152179554104805 ",
+    " 2.034974841080839E-006 ", " 89.50286865234375 ", " 254.0300750732422 ",
+    " 3599.50244140625 ", " 1.944713178090751E-003 ", " 6.559999942779541 ",
+    " 4013.513427734375 ",
+]
+
+
+class worked_examples(unittest.TestCase):
+    def check_full_run(self, answers, numbers, env=None):
+        status, out, err = run("".join(a + "\n" for a in answers).encode(), env)
+        self.assertEqual(status, 0)
+        self.assertEqual(err, "")
+        self.assertEqual(out, BANNER + entries(answers) + HEADING + listing(numbers))
+
+    def test_first_example(self):
+        self.check_full_run(["2", "14", "0.75", "100"], FIRST_EXAMPLE)
+
+    def test_second_example(self):
+        self.check_full_run(["1", "7", ".5", "50"], SECOND_EXAMPLE)
+
+    def test_full_run_writes_28_rows_and_ends_at_the_start_of_the_29th(self):
+        _, out, _ = run(b"2\n14\n0.75\n100\n")
+        rows = out.split("\n")
+        self.assertEqual(len(rows), 29)
+        self.assertEqual(rows[28], "", "the cursor ends at the first column of row 29")
+        self.assertEqual([i + 1 for i, r in enumerate(rows[:28]) if r == ""],
+                         [4, 6, 7, 8, 13, 15, 16, 17, 18])
+
+    def test_crlf_and_a_missing_last_newline_are_read_the_same(self):
+        status, out, _ = run(b"2\r\n14\r\n0.75\r\n100")
+        self.assertEqual(status, 0)
+        self.assertEqual(out, BANNER + entries(["2", "14", "0.75", "100"]) + HEADING
+                         + listing(FIRST_EXAMPLE))
+
+    def test_negative_side_and_diameter_give_the_full_listing_with_these_signs(self):
+        numbers = list(FIRST_EXAMPLE)
+        for i in (3, 4, 5, 6, 7, 8):  # inductance .. distributed capacitance change sign
+            numbers[i] = "-" + numbers[i][1:]
+        self.check_full_run(["-2", "14", "-0.75", "100"], numbers)
+
+    def test_zero_power_gives_zero_volts(self):
+        _, out, _ = run(b"2\n14\n0.75\n0\n")
+        self.assertTrue(out.endswith("Capacitor Voltage =  0 \n"), out[-80:])
+
+    def test_a_short_side_gives_a_negative_inductance_without_a_fault(self):
+        status, out, _ = run(b"0.02\n14\n0.75\n100\n")
+        self.assertEqual(status, 0)
+        self.assertIn("Inductance = -", out)
+        self.assertIn("Q = -", out)
+        self.assertRegex(out, r"Capacitor Voltage =  \d")
+
+
+# Inputs that stop the program: (what, typed lines, error number, location, prompts shown).
+STOPS = [
+    ("diameter zero", ["2", "14", "0", "100"], 11, 397),
+    ("diameter too small for a single", ["2", "14", "1E-50", "100"], 11, 397),
+    ("side length zero", ["0", "14", "0.75", "100"], 11, 419),
+    ("frequency zero", ["2", "0", "0.75", "100"], 11, 419),
+    ("side zero, negative diameter: the root of -0 passes", ["0", "14", "-0.75", "100"], 11, 419),
+    ("negative frequency", ["2", "-14", "0.75", "100"], 5, 397),
+    ("negative diameter", ["2", "14", "-0.75", "100"], 5, 397),
+    ("negative side", ["-2", "14", "0.75", "100"], 5, 397),
+    ("all three negative", ["-2", "-14", "-0.75", "100"], 5, 397),
+    ("negative side and frequency", ["-2", "-14", "0.75", "100"], 5, 480),
+    ("negative frequency and diameter", ["2", "-14", "-0.75", "100"], 5, 480),
+    ("negative power", ["2", "14", "0.75", "-100"], 5, 673),
+    ("side too large for a single", ["1E39"], 6, 63),
+    ("3.5E38 is too large", ["3.5E38"], 6, 63),
+    ("frequency too large", ["2", "1E40"], 6, 80),
+    ("1E306 converts, then overflows", ["2", "14", "1E306"], 6, 97),
+    ("0.1E307 has total exponent 306", ["2", "14", "0.1E307"], 6, 97),
+    ("negative power too large", ["2", "14", "0.75", "-1E40"], 6, 114),
+    ("side 1E+38: eight sides overflow", ["1E+38", "14", "0.75", "100"], 6, 292),
+    ("side 1E+20: the area overflows", ["1E+20", "14", "0.75", "100"], 6, 329),
+    ("side 1E+12: the radiation resistance overflows", ["1E+12", "14", "0.75", "100"], 6, 367),
+    ("frequency 1E-25: the tuning capacitor overflows", ["2", "1E-25", "0.75", "100"], 6, 587),
+    ("side 1E-15, frequency 1E-33: the reactance is stored as zero",
+     ["1E-15", "1E-33", "0.75", "100"], 11, 587),
+]
+
+
+class error_stops(unittest.TestCase):
+    def test_every_stop_shows_its_report_after_one_empty_row(self):
+        for what, answers, number, location in STOPS:
+            with self.subTest(what):
+                typed = "".join(a + "\n" for a in answers) + "1\n" * (4 - len(answers))
+                status, out, err = run(typed.encode())
+                self.assertEqual(status, 0)
+                self.assertEqual(err, "")
+                self.assertEqual(out, BANNER + entries(answers) + report(number, location))
+
+    def test_accepted_extremes_run_to_the_end(self):
+        for answers in (["2", "14", "0.75", "3.4E38"], ["2", "14", "0.75", "1E307"]):
+            with self.subTest(answers):
+                status, out, _ = run(("\n".join(answers) + "\n").encode())
+                self.assertEqual(status, 0)
+                self.assertIn("Capacitor Voltage = ", out)
+                self.assertNotIn("Error", out)
+
+
+class end_of_input(unittest.TestCase):
+    def test_input_ending_at_a_prompt_ends_like_a_break(self):
+        status, out, err = run(b"2\n14\n")
+        self.assertEqual(status, 0)
+        self.assertEqual(err, "")
+        self.assertEqual(out, BANNER + entries(["2", "14"]) + PROMPTS[2])
+
+    def test_no_input_at_all(self):
+        status, out, _ = run(b"")
+        self.assertEqual(status, 0)
+        self.assertEqual(out, BANNER + PROMPTS[0])
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
