@@ -8,6 +8,7 @@
 #include "console_output.hpp"
 #include "keyboard.hpp"
 #include "run_hooks.hpp"
+#include "scan_number.hpp"
 
 namespace octaloop {
 
@@ -19,8 +20,7 @@ inline constexpr std::size_t input_line_limit = 255;
 // of input is taken as if Enter had been pressed.
 std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks);
 
-// The number at the start of `text` as an extended value; anything that is not a number gives 0.
-extended scan_number(arithmetic& math, std::string_view text);
+// scan_number (scan_number.hpp): the number at the start of the typed line.
 
 // The prompt, "? ", line entry, the line end, conversion and rounding to single. A value too large
 // for a single is an overflow latched in `output.math()` (the result is then 0), reported by the

@@ -22,8 +22,12 @@ public:
     // The next-row step: the output position moved from (from_row, any column) to column 0 of
     // `to_row`; `scrolled` tells that the window moved up by one row on the way.
     virtual void next_row(int from_row, int to_row, bool scrolled) = 0;
-    // The output position moved by a control code (VT, 28, 29, 30, 31) without writing.
+    // The output position moved by a control code (28, 29, 30, 31) without writing. Only real
+    // moves are reported: a code that leaves the position where it is reports nothing.
     virtual void moved(int from_row, int from_column, int to_row, int to_column) = 0;
+    // VT: the output position went to row 0, column 0, nothing cleared. A renderer that draws
+    // relative moves only may leave this as the plain move it is.
+    virtual void homed(int from_row, int from_column) { moved(from_row, from_column, 0, 0); }
     // Form feed: every cell blank, output position at row 0, column 0.
     virtual void cleared() = 0;
     virtual void bell() = 0;

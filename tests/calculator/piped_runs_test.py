@@ -41,8 +41,7 @@ LABELS = [
 
 
 def run(stdin_bytes, env=None):
-    full_env = dict(os.environ)
-    full_env.pop("87", None)
+    full_env = dict(os.environ)  # an inherited 87=F runs the same cases on the software path
     if env:
         full_env.update(env)
     done = subprocess.run(

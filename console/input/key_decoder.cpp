@@ -1,0 +1,163 @@
+#include "key_decoder.hpp"
+
+namespace octaloop {
+
+namespace {
+
+constexpr std::uint8_t esc = 0x1B;
+constexpr std::uint8_t cr = 13;
+constexpr std::uint8_t lf = 10;
+
+key of_kind(key_kind kind) { return key{kind, 0}; }
+const key ignored_key = of_kind(key_kind::ignored);
+
+bool is_printable(std::uint8_t byte) { return byte >= 32 && byte <= 126; }
+
+// The byte that ends a CSI sequence, as ECMA-48 defines it.
+bool is_csi_final(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool is_csi_parameter(std::uint8_t byte) { return byte >= 0x30 && byte <= 0x3F; }
+bool is_csi_intermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; }
+
+} // namespace
+
+key_decoder::step key_decoder::feed(std::uint8_t byte) {
+    switch (state_) {
+    case state::ground: return ground_byte(byte);
+
+    case state::escape:
+        if (byte == '[') {
+            state_ = state::csi;
+            csi_first_parameter_ = 0;
+            csi_in_first_parameter_ = true;
+            csi_unusual_ = false;
+            ++sequence_length_;
+            return {};
+        }
+        if (byte == 'O') {
+            state_ = state::ss3;
+            ++sequence_length_;
+            return {};
+        }
+        // Alt with a printable key (or with Backspace) sends ESC and that byte: one key.
+        if (is_printable(byte) || byte == 127) return end_sequence(ignored_key, true);
+        // A control byte or another ESC cannot belong to an escape sequence: the ESC was a
+        // lone Esc, and the byte is a key of its own (piped "\x1b\r" is Esc, then Enter).
+        return end_sequence(of_kind(key_kind::escape), false);
+
+    case state::csi: return csi_byte(byte);
+
+    case state::csi_bracket:
+    case state::ss3:
+        // Exactly one byte follows "ESC O" (SS3) or "ESC [ [".
+        if (is_printable(byte)) {
+            const bool left = state_ == state::ss3 && byte == 'D';
+            return end_sequence(left ? of_kind(key_kind::left) : ignored_key, true);
+        }
+        return end_sequence(ignored_key, false);
+
+    case state::utf8:
+        if (byte >= 0x80 && byte <= 0xBF) {
+            if (--utf8_missing_ == 0) return end_sequence(ignored_key, true);
+            ++sequence_length_;
+            return {};
+        }
+        // A character cut short: what came of it is one invalid (ignored) key.
+        return end_sequence(ignored_key, false);
+    }
+    return {};
+}
+
+key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
+    const bool pairs_with_cr = after_cr_;
+    after_cr_ = false;
+
+    if (is_printable(byte)) return {key{key_kind::printable, byte}};
+    switch (byte) {
+    case esc:
+        state_ = state::escape;
+        sequence_length_ = 1;
+        return {};
+    case cr:
+        after_cr_ = newline_is_enter_;
+        return {of_kind(key_kind::enter)};
+    case lf:
+        if (!newline_is_enter_) return {ignored_key};
+        if (pairs_with_cr) return {}; // the LF of CR LF: that Enter has been given already
+        return {of_kind(key_kind::enter)};
+    case 8:   // Ctrl+H
+    case 127: // what most terminals send for the Backspace key
+        return {of_kind(key_kind::backspace)};
+    default: break;
+    }
+    if (byte < 32) return {ignored_key};
+
+    // UTF-8: a lead byte starts a character whose continuation bytes follow; anything else from
+    // 0x80 up (a stray continuation byte, C0, C1, F5 to FF) is an invalid byte, one ignored key.
+    int continuation = 0;
+    if (byte >= 0xC2 && byte <= 0xDF) continuation = 1;
+    else if (byte >= 0xE0 && byte <= 0xEF) continuation = 2;
+    else if (byte >= 0xF0 && byte <= 0xF4) continuation = 3;
+    if (continuation == 0) return {ignored_key};
+    state_ = state::utf8;
+    utf8_missing_ = continuation;
+    sequence_length_ = 1;
+    return {};
+}
+
+key_decoder::step key_decoder::csi_byte(std::uint8_t byte) {
+    if (is_csi_final(byte)) {
+        // "ESC [ [" is no sequence of its own: the Linux console sends it before one more byte
+        // for F1 to F5.
+        if (byte == '[' && sequence_length_ == 2) {
+            state_ = state::csi_bracket;
+            ++sequence_length_;
+            return {};
+        }
+        // The Left arrow: "ESC [ D", and with a modifier "ESC [ 1 ; m D" (Ctrl, Alt, Shift).
+        // A modified Left erases like the plain one.
+        const bool left = byte == 'D' && !csi_unusual_ && csi_first_parameter_ <= 1;
+        return end_sequence(left ? of_kind(key_kind::left) : ignored_key, true);
+    }
+    if (is_csi_parameter(byte)) {
+        if (byte == ';') {
+            csi_in_first_parameter_ = false;
+        } else if (byte <= '9') {
+            // Only "is it 0 or 1" matters: stop growing well before any overflow.
+            if (csi_in_first_parameter_ && csi_first_parameter_ < 1000)
+                csi_first_parameter_ = csi_first_parameter_ * 10 + (byte - '0');
+        } else {
+            csi_unusual_ = true; // ':' or a private marker such as '?'
+        }
+    } else if (is_csi_intermediate(byte)) {
+        csi_unusual_ = true;
+    } else {
+        // A control byte, DEL or a byte from 0x80 up cannot continue the sequence: what came of
+        // it is one ignored key, and the byte is decoded on its own.
+        return end_sequence(ignored_key, false);
+    }
+    if (sequence_too_long()) return end_sequence(ignored_key, true);
+    return {};
+}
+
+bool key_decoder::sequence_too_long() { return ++sequence_length_ >= longest_sequence; }
+
+key_decoder::step key_decoder::end_sequence(key k, bool byte_taken) {
+    state_ = state::ground;
+    sequence_length_ = 0;
+    return {k, byte_taken};
+}
+
+std::optional<key> key_decoder::finish() {
+    if (state_ == state::ground) return std::nullopt;
+    const key k = state_ == state::escape ? of_kind(key_kind::escape) : ignored_key;
+    end_sequence(k, true);
+    return k;
+}
+
+void key_decoder::reset() {
+    state_ = state::ground;
+    sequence_length_ = 0;
+    after_cr_ = false;
+}
+
+} // namespace octaloop

@@ -1,0 +1,79 @@
+// Turning the bytes a terminal or a pipe delivers into the keys of line entry. A byte-fed state
+// machine: it holds no file descriptor and never waits, so the keyboard decides when to feed and
+// when a pause or the end of the input forces a pending Esc out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "keyboard.hpp"
+
+namespace octaloop {
+
+class key_decoder {
+public:
+    // An escape sequence (or an unfinished UTF-8 character) longer than this is ended as one
+    // ignored key at its last byte, and the bytes after it are decoded afresh: garbage such as
+    // "\x1b[" followed by megabytes of digits can neither grow memory nor swallow the rest.
+    static constexpr int longest_sequence = 64;
+
+    // `newline_is_enter`: for piped input, where lines end in LF or CR LF. Then LF is Enter too,
+    // and an LF directly after a CR belongs to that CR's Enter. On a terminal in raw mode Enter
+    // arrives as CR alone and LF (Ctrl+J) is an ignored key.
+    explicit key_decoder(bool newline_is_enter) : newline_is_enter_(newline_is_enter) {}
+
+    struct step {
+        // The key this byte completed, or none: the byte was absorbed and more are needed (or it
+        // was the LF of a CR LF).
+        std::optional<key> produced;
+        // False when the byte could not continue the pending sequence: `produced` is the key the
+        // sequence ended as (a lone Esc, or an ignored key), and the same byte must be fed again.
+        bool byte_taken = true;
+    };
+
+    // Feeds one byte. Every byte ends up in exactly one key (or in the LF of a CR LF).
+    step feed(std::uint8_t byte);
+
+    // True while the bytes fed so far are the start of a key not yet given: a lone Esc that may
+    // still become an escape sequence, a partial sequence or a partial UTF-8 character.
+    bool has_pending() const { return state_ != state::ground; }
+
+    // Ends a pending key because nothing more is coming for now (a pause on a terminal, the end
+    // of the input): a lone Esc gives escape, any partial sequence one ignored key. Gives nothing
+    // when nothing is pending.
+    std::optional<key> finish();
+
+    // Forgets a pending key and the CR LF pairing (keys typed ahead are being dropped).
+    void reset();
+
+private:
+    enum class state {
+        ground,
+        escape,      // ESC seen
+        csi,         // ESC [ and parameter or intermediate bytes
+        csi_bracket, // ESC [ [ (the Linux console's F1 to F5: one byte follows)
+        ss3,         // ESC O
+        utf8,        // a lead byte, continuation bytes still due
+    };
+
+    step ground_byte(std::uint8_t byte);
+    step csi_byte(std::uint8_t byte);
+    // Ends the pending sequence as `k` and returns to the ground state.
+    step end_sequence(key k, bool byte_taken);
+    // Counts one more byte of the pending sequence; true when it has reached the length bound.
+    bool sequence_too_long();
+
+    bool newline_is_enter_;
+    state state_ = state::ground;
+    bool after_cr_ = false;     // the previous byte was a CR that gave Enter (piped input)
+    int sequence_length_ = 0;   // bytes of the pending sequence so far
+    int utf8_missing_ = 0;      // continuation bytes still due
+    // For telling a (possibly modified) Left arrow "ESC [ D", "ESC [ 1 ; 5 D" from other CSI
+    // sequences: the first parameter's value so far, whether a ';' ended it, and whether any
+    // byte other than digits and ';' came.
+    int csi_first_parameter_ = 0;
+    bool csi_in_first_parameter_ = true;
+    bool csi_unusual_ = false;
+};
+
+} // namespace octaloop

@@ -1,0 +1,71 @@
+// Line entry: the keys of one typed answer, echoed and erased through the character output.
+
+#include <string>
+
+#include "number_input.hpp"
+#include "program_end.hpp"
+
+namespace octaloop {
+
+namespace {
+
+// One character off the screen: one cell back, a blank, one cell back. The blank goes through the
+// character output, so in the last column it wraps like an echoed character and the second step
+// brings the cursor back; erasing thus also works across the rows the entry has wrapped over.
+void erase_last(console_output& output, std::string& line) {
+    line.pop_back();
+    output.write_text("\x1d");
+    output.write_text(" ");
+    output.write_text("\x1d");
+}
+
+} // namespace
+
+std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks) {
+    std::string line;
+    screen_model& screen = output.screen();
+    const bool cursor_was_shown = screen.cursor_is_shown();
+    if (!cursor_was_shown) screen.show_cursor(true);
+
+    // Every key taken counts, ignored ones too: only an input that ends before any key of this
+    // line ends the program; a partly typed line at the end of the input is taken as entered.
+    bool any_key_taken = false;
+    for (bool entered = false; !entered;) {
+        hooks.poll_break();
+        switch (keys.wait()) {
+        case keyboard::wait_result::woken: continue; // the break check comes first again
+        case keyboard::wait_result::input_ended:
+            if (!any_key_taken) program_end();
+            entered = true;
+            continue;
+        case keyboard::wait_result::key_ready: break;
+        }
+
+        const key k = keys.take();
+        any_key_taken = true;
+        switch (k.kind) {
+        case key_kind::printable:
+            if (line.size() < input_line_limit) {
+                line.push_back(static_cast<char>(k.code));
+                output.write_text(std::string_view(&line.back(), 1));
+            }
+            break;
+        case key_kind::backspace:
+        case key_kind::left:
+            if (!line.empty()) erase_last(output, line);
+            break;
+        case key_kind::escape:
+            while (!line.empty()) erase_last(output, line);
+            break;
+        case key_kind::enter: entered = true; break;
+        case key_kind::ignored: break;
+        }
+    }
+
+    // A break or the end of the input above leaves the cursor as it is: the program's end puts
+    // the console back.
+    screen.show_cursor(cursor_was_shown);
+    return line;
+}
+
+} // namespace octaloop

@@ -1,0 +1,162 @@
+#include "format_number.hpp"
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace octaloop {
+
+namespace {
+
+constexpr int figure_digits = 16;
+
+// 10^0 to 10^18 as integers: each is below 2^63, so the unit loads every one exactly.
+constexpr std::array<std::int64_t, 19> integer_powers_of_ten = [] {
+    std::array<std::int64_t, 19> powers{};
+    powers[0] = 1;
+    for (std::size_t n = 1; n < powers.size(); ++n)
+        powers[n] = powers[n - 1] * 10;
+    return powers;
+}();
+constexpr int largest_exact_power = static_cast<int>(integer_powers_of_ten.size()) - 1;
+
+constexpr std::uint64_t ten_to_the_16 = 10'000'000'000'000'000ULL;
+
+// Needs 0 <= n <= 18.
+extended exact_power_of_ten(const arithmetic& math, int n) {
+    return math.from_integer(integer_powers_of_ten[static_cast<std::size_t>(n)]);
+}
+
+// The value of a whole number |x| < 2^64 read straight from its bits (x zero or normal).
+std::uint64_t whole_magnitude(extended x) {
+    if (is_zero(x)) return 0;
+    const int exponent = biased_exponent(x) - extended_exponent_bias;
+    if (exponent < 0) return 0;
+    if (exponent > 63) return UINT64_MAX; // not a case of this program; keeps the shift defined
+    return x.significand >> (63 - exponent);
+}
+
+std::int64_t whole_value(extended x) {
+    const auto magnitude = static_cast<std::int64_t>(whole_magnitude(x));
+    return is_negative(x) ? -magnitude : magnitude;
+}
+
+bool is_whole_number(arithmetic& math, extended x) {
+    return math.compare(math.round_to_integer(x, rounding::to_nearest_even), x) == ordering::equal;
+}
+
+// 10^n outside the exact table, formed as 2^t with t = n * log2(10): the whole part of t goes to
+// the exponent by scaling, the fraction r through 2^r = ((2^(r/2) - 1) + 1)^2, which keeps the
+// argument of the unit's 2^x - 1 step inside its range. Each step is rounded to extended, so the
+// last bit is the unit's, as the shown last digit must be.
+extended formed_power_of_ten(arithmetic& math, int n) {
+    const extended t = math.multiply(math.from_integer(n), math.unit().log2_10());
+    const extended whole = math.round_to_integer(t, rounding::toward_minus_infinity);
+    const extended fraction = math.subtract(t, whole);
+    const extended half = math.divide(fraction, math.from_integer(2));
+    const extended root = math.add(math.two_to_x_minus_1(half), math.from_integer(1));
+    return math.scale(math.multiply(root, root), whole);
+}
+
+// The figure shown: exactly 16 digits (10^15 <= D < 10^16) and the decimal exponent E, the value
+// being D * 10^E.
+struct decimal_figure {
+    std::string digits;
+    int exponent = 0;
+};
+
+// D has 16 digits for every value that reaches here (y lies within a factor of 10^0.8 of 10^15
+// before normalising); the padding only keeps the text well formed whatever comes.
+decimal_figure digits_of(std::uint64_t d, int exponent) {
+    std::string digits = std::to_string(d);
+    if (digits.size() < figure_digits) digits.insert(0, figure_digits - digits.size(), '0');
+    return {digits, exponent};
+}
+
+// A whole number below 10^16 shows itself exactly: its digits, then zeros up to 16 digits.
+decimal_figure whole_figure(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    const int exponent = static_cast<int>(digits.size()) - figure_digits;
+    digits.append(static_cast<std::size_t>(figure_digits) - digits.size(), '0');
+    return {digits, exponent};
+}
+
+// Every other magnitude: scaled by 10^(15 - k) into about 16 digits, put into [10^15, 10^16] by
+// at most one step of ten, rounded to a whole number to nearest even.
+decimal_figure scaled_figure(arithmetic& math, extended magnitude, int estimate) {
+    const int n = (figure_digits - 1) - estimate;
+    int exponent = estimate - (figure_digits - 1);
+    const extended power = (n >= 0 && n <= largest_exact_power) ? exact_power_of_ten(math, n)
+                                                                : formed_power_of_ten(math, n);
+    extended y = math.multiply(magnitude, power);
+
+    const extended ten = exact_power_of_ten(math, 1);
+    if (math.compare(y, exact_power_of_ten(math, 16)) == ordering::greater) {
+        y = math.divide(y, ten);
+        ++exponent;
+    } else if (math.compare(y, exact_power_of_ten(math, 15)) == ordering::less) {
+        y = math.multiply(y, ten);
+        --exponent;
+    }
+
+    std::uint64_t d = whole_magnitude(math.round_to_integer(y, rounding::to_nearest_even));
+    if (d >= ten_to_the_16) {
+        // A rounding that reached 10^16 keeps 16 digits, so the text stays within 24 characters.
+        d /= 10;
+        ++exponent;
+    }
+    return digits_of(d, exponent);
+}
+
+void drop_trailing_zeros_after_point(std::string& text) {
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+}
+
+// Plain notation for -16 <= E <= 0, exponent notation otherwise.
+std::string figure_text(const decimal_figure& figure) {
+    const int e = figure.exponent;
+    const std::string& digits = figure.digits;
+    if (e == 0) return digits; // no point, so no zero may go
+    if (e >= -figure_digits && e < 0) {
+        const auto whole = static_cast<std::size_t>(figure_digits + e); // 0 to 15 digits
+        std::string text = digits.substr(0, whole) + "." + digits.substr(whole);
+        drop_trailing_zeros_after_point(text);
+        return text;
+    }
+    std::string text = digits.substr(0, 1) + "." + digits.substr(1);
+    drop_trailing_zeros_after_point(text);
+    const int shown_exponent = e + (figure_digits - 1);
+    text += shown_exponent > 0 ? "E+" : "E-";
+    std::string exponent_digits = std::to_string(std::abs(shown_exponent));
+    // Three digits; only an extended value far outside the single range needs a fourth.
+    if (exponent_digits.size() < 3) exponent_digits.insert(0, 3 - exponent_digits.size(), '0');
+    return text + exponent_digits;
+}
+
+} // namespace
+
+std::string format_number(arithmetic& math, extended value) {
+    if (!is_normal(value)) return " 0 ";
+    const extended magnitude = absolute(value);
+
+    // k estimates the decimal exponent from the binary one: e * log10(2), to nearest.
+    const int binary_exponent = biased_exponent(magnitude) - extended_exponent_bias;
+    const extended estimate_bits = math.round_to_integer(
+        math.multiply(math.from_integer(binary_exponent), math.unit().log10_2()),
+        rounding::to_nearest_even);
+    const auto estimate = static_cast<int>(whole_value(estimate_bits));
+
+    const decimal_figure figure =
+        (estimate <= figure_digits - 1 && is_whole_number(math, magnitude))
+            ? whole_figure(whole_magnitude(magnitude))
+            : scaled_figure(math, magnitude, estimate);
+
+    std::string text = is_negative(value) ? "-" : " ";
+    text += figure_text(figure);
+    text += ' ';
+    return text;
+}
+
+} // namespace octaloop

@@ -1,0 +1,157 @@
+#include "screen_model.hpp"
+
+#include <algorithm>
+
+namespace octaloop {
+
+namespace {
+
+// The control codes the character output acts on; every other code is stored in a cell.
+namespace code {
+inline constexpr std::uint8_t bell = 7;
+inline constexpr std::uint8_t tab = 9;
+inline constexpr std::uint8_t line_feed = 10;
+inline constexpr std::uint8_t home = 11;
+inline constexpr std::uint8_t form_feed = 12;
+inline constexpr std::uint8_t carriage_return = 13;
+inline constexpr std::uint8_t right = 28;
+inline constexpr std::uint8_t cell_back = 29;
+inline constexpr std::uint8_t up = 30;
+inline constexpr std::uint8_t down = 31;
+} // namespace code
+
+inline constexpr int last_window_row = window_rows - 1; // row 23
+inline constexpr int tab_stop = 8;
+
+} // namespace
+
+screen_model::screen_model(int width, int start_row, int start_column, screen_renderer* renderer)
+    : width_(width), cursor_row_(start_row), cursor_column_(start_column),
+      cells_(static_cast<std::size_t>(screen_rows) * static_cast<std::size_t>(width), blank_code),
+      renderer_(renderer) {}
+
+std::uint8_t screen_model::cell(int row, int column) const {
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                  static_cast<std::size_t>(column)];
+}
+
+std::string screen_model::row_text(int row) const {
+    const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(row) * width_;
+    std::string text(begin, begin + width_);
+    text.erase(text.find_last_not_of(static_cast<char>(blank_code)) + 1);
+    return text;
+}
+
+void screen_model::write_text(std::string_view codes) {
+    for (const char raw : codes) {
+        const auto c = static_cast<std::uint8_t>(raw);
+        switch (c) {
+        case code::bell:
+            // The tone sounds while the output goes on; the position stays.
+            if (renderer_) renderer_->bell();
+            break;
+        case code::tab: {
+            // Blanks as ordinary characters, so they wrap like any other; at least one.
+            const int blanks = tab_stop - cursor_column_ % tab_stop;
+            for (int i = 0; i < blanks; ++i)
+                put(blank_code);
+            break;
+        }
+        case code::line_feed:
+        case code::carriage_return: next_row_step(); break;
+        case code::home: {
+            const int from_row = cursor_row_, from_column = cursor_column_;
+            cursor_row_ = 0;
+            cursor_column_ = 0;
+            if (renderer_) renderer_->homed(from_row, from_column);
+            break;
+        }
+        case code::form_feed:
+            // All 25 rows, row 24 included, blank in the normal attribute.
+            std::fill(cells_.begin(), cells_.end(), blank_code);
+            cursor_row_ = 0;
+            cursor_column_ = 0;
+            if (renderer_) renderer_->cleared();
+            break;
+        case code::right:
+            // In the last column there is no cell to the right: the position goes on to the
+            // next row as after a character, so it never rests beyond the last column.
+            if (cursor_column_ + 1 < width_) {
+                move_to(cursor_row_, cursor_column_ + 1);
+            } else {
+                next_row_step();
+            }
+            break;
+        case code::cell_back:
+            if (cursor_column_ > 0) {
+                move_to(cursor_row_, cursor_column_ - 1);
+            } else if (cursor_row_ > 0) {
+                move_to(cursor_row_ - 1, width_ - 1);
+            }
+            break;
+        case code::up:
+            if (cursor_row_ > 0) move_to(cursor_row_ - 1, cursor_column_);
+            break;
+        case code::down:
+            // No move on the window's last row nor on row 24 below it.
+            if (cursor_row_ < last_window_row) move_to(cursor_row_ + 1, cursor_column_);
+            break;
+        default:
+            // Printable codes and the other codes below 32 alike (code 8 included): stored.
+            put(c);
+            break;
+        }
+    }
+    // The renderer keeps its cursor at the output position after every change, so a shown
+    // cursor already stands where it belongs; only the flush is left.
+    if (renderer_) renderer_->flush();
+}
+
+void screen_model::show_cursor(bool shown) {
+    cursor_shown_ = shown;
+    if (renderer_) {
+        renderer_->cursor_shown(shown);
+        renderer_->flush();
+    }
+}
+
+void screen_model::put(std::uint8_t code) {
+    cells_[static_cast<std::size_t>(cursor_row_) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(cursor_column_)] = code;
+    if (renderer_) renderer_->cell_written(cursor_row_, cursor_column_, code);
+    ++cursor_column_;
+    if (cursor_column_ == width_) next_row_step();
+}
+
+void screen_model::next_row_step() {
+    const int from_row = cursor_row_;
+    bool scrolled = false;
+    cursor_column_ = 0;
+    if (cursor_row_ < last_window_row) {
+        ++cursor_row_;
+    } else {
+        // Row 23 scrolls in place; row 24, outside the window, comes back into it on row 23.
+        cursor_row_ = last_window_row;
+        scroll_window();
+        scrolled = true;
+    }
+    if (renderer_) renderer_->next_row(from_row, cursor_row_, scrolled);
+}
+
+void screen_model::scroll_window() {
+    // Rows 1 to 23 move up by one; row 0 is lost, row 23 becomes blank, row 24 stays.
+    const auto row_begin = [this](int row) {
+        return cells_.begin() + static_cast<std::ptrdiff_t>(row) * width_;
+    };
+    std::copy(row_begin(1), row_begin(window_rows), row_begin(0));
+    std::fill(row_begin(last_window_row), row_begin(window_rows), blank_code);
+}
+
+void screen_model::move_to(int row, int column) {
+    const int from_row = cursor_row_, from_column = cursor_column_;
+    cursor_row_ = row;
+    cursor_column_ = column;
+    if (renderer_) renderer_->moved(from_row, from_column, row, column);
+}
+
+} // namespace octaloop

@@ -1,0 +1,45 @@
+// The screen drawn on a terminal as it happens, with the terminal's own escape sequences.
+#pragma once
+
+#include <string_view>
+
+#include "byte_sink.hpp"
+#include "screen_model.hpp"
+
+namespace octaloop {
+
+// The terminal's automatic wrap at the right margin, switched off by the console preparation
+// for the whole run and back on at the end: the screen model makes every wrap itself.
+inline constexpr std::string_view terminal_autowrap_off = "\x1b[?7l";
+inline constexpr std::string_view terminal_autowrap_on = "\x1b[?7h";
+
+// Mirrors the model on a terminal whose auto-wrap is off. Everything is drawn relative to where
+// the terminal cursor stands, which is always the model's output position, so the terminal row
+// the run started on does not matter:
+//   a stored code   codes 32 to 126 as themselves, others as their PC symbol in UTF-8; in the
+//                   last column the terminal cursor stays there, and the model's next-row step
+//                   follows at once;
+//   next-row step   "\r\n" (the terminal scrolls at its bottom as the window does);
+//   move in a row   CHA, "\x1b[<column + 1>G";
+//   move of rows    CUU or CUD by the row difference, then CHA;
+//   VT, FF          "\x1b[H", "\x1b[H\x1b[2J";
+//   BEL             "\a";
+//   cursor          "\x1b[?25h" shown, "\x1b[?25l" hidden.
+class terminal_renderer final : public screen_renderer {
+public:
+    explicit terminal_renderer(byte_sink& sink) : sink_(&sink) {}
+
+    void cell_written(int row, int column, std::uint8_t code) override;
+    void next_row(int from_row, int to_row, bool scrolled) override;
+    void moved(int from_row, int from_column, int to_row, int to_column) override;
+    void homed(int from_row, int from_column) override;
+    void cleared() override;
+    void bell() override;
+    void cursor_shown(bool shown) override;
+    void flush() override;
+
+private:
+    byte_sink* sink_;
+};
+
+} // namespace octaloop

@@ -1,0 +1,334 @@
+// The keyboard over real descriptors: pipes and files, with a wake pipe beside them. Bytes
+// arriving in pieces, the lone Esc at the end and after a pause, the end of the input, wake-ups,
+// keys typed ahead, dropping what waits, and reading megabytes lazily.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "fd_keyboard.hpp"
+#include "key_printing.hpp"
+
+namespace octaloop {
+namespace {
+
+using namespace std::chrono_literals;
+using wait_result = keyboard::wait_result;
+
+const key left{key_kind::left, 0};
+const key escape{key_kind::escape, 0};
+const key enter{key_kind::enter, 0};
+const key ignored{key_kind::ignored, 0};
+key printable(char c) { return key{key_kind::printable, static_cast<std::uint8_t>(c)}; }
+
+// One pipe; both ends closed at the end of the test unless closed before.
+struct test_pipe {
+    int read_end = -1;
+    int write_end = -1;
+    test_pipe() {
+        int fds[2];
+        if (::pipe(fds) != 0) std::abort();
+        read_end = fds[0];
+        write_end = fds[1];
+    }
+    ~test_pipe() {
+        close_write();
+        if (read_end >= 0) ::close(read_end);
+    }
+    void write(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(write_end, bytes.data(), bytes.size());
+            if (n <= 0) std::abort();
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    void close_write() {
+        if (write_end >= 0) ::close(write_end);
+        write_end = -1;
+    }
+};
+
+// Takes keys until the input ends, skipping wake-ups.
+std::vector<key> keys_until_end(keyboard& keys) {
+    std::vector<key> taken;
+    for (;;) {
+        const wait_result r = keys.wait();
+        if (r == wait_result::input_ended) return taken;
+        if (r == wait_result::key_ready) taken.push_back(keys.take());
+    }
+}
+
+// Processor time used by the calling thread so far.
+std::chrono::nanoseconds thread_cpu_time() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+key next_key(keyboard& keys) {
+    const wait_result r = keys.wait();
+    EXPECT_EQ(r, wait_result::key_ready);
+    return r == wait_result::key_ready ? keys.take() : key{};
+}
+
+TEST(fd_keyboard, sequences_split_over_several_writes) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/false);
+    // The writer pauses between the pieces, so the keyboard reads them one by one and has to
+    // carry each unfinished sequence over to the next read.
+    std::thread writer([&] {
+        for (const std::string_view piece :
+             {"\x1b", "[", "1;5", "D", "\x1b", "O", "D", "\xe2\x82", "\xac", "7\r", "\n"}) {
+            input.write(piece);
+            std::this_thread::sleep_for(5ms);
+        }
+        input.close_write();
+    });
+    const std::vector<key> taken = keys_until_end(keys);
+    writer.join();
+    EXPECT_EQ(taken, (std::vector<key>{left, left, ignored, printable('7'), enter}));
+}
+
+TEST(fd_keyboard, lone_escape_at_the_end_then_the_end_stays) {
+    test_pipe input;
+    input.write("12\x1b");
+    input.close_write();
+    fd_keyboard keys(input.read_end, -1, false);
+    EXPECT_EQ(keys_until_end(keys), (std::vector<key>{printable('1'), printable('2'), escape}));
+    EXPECT_EQ(keys.wait(), wait_result::input_ended);
+    EXPECT_EQ(keys.wait(), wait_result::input_ended);
+}
+
+TEST(fd_keyboard, empty_input_ends_at_once) {
+    test_pipe input;
+    input.close_write();
+    fd_keyboard keys(input.read_end, -1, false);
+    EXPECT_EQ(keys.wait(), wait_result::input_ended);
+}
+
+TEST(fd_keyboard, on_a_pipe_the_next_byte_decides_about_an_escape) {
+    // No pause counts on a pipe: ESC followed later by "a" is Alt+a, however long the gap.
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, false);
+    std::thread writer([&] {
+        input.write("\x1b");
+        std::this_thread::sleep_for(100ms); // twice the terminal's Esc wait
+        input.write("a\n");
+        input.close_write();
+    });
+    const std::vector<key> taken = keys_until_end(keys);
+    writer.join();
+    EXPECT_EQ(taken, (std::vector<key>{ignored, enter}));
+}
+
+TEST(fd_keyboard, on_a_terminal_a_pause_after_escape_makes_it_a_lone_esc) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    input.write("\x1b");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(next_key(keys), escape);
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(fd_keyboard::escape_wait_ms));
+    // A whole sequence in one write is one key; on a terminal Enter is CR and LF is Ctrl+J.
+    input.write("\x1b[D\r\n");
+    EXPECT_EQ(next_key(keys), left);
+    EXPECT_EQ(next_key(keys), enter);
+    EXPECT_EQ(next_key(keys), ignored);
+}
+
+TEST(fd_keyboard, wake_byte_gives_woken_and_is_drained) {
+    test_pipe input;
+    test_pipe wake;
+    fd_keyboard keys(input.read_end, wake.read_end, false);
+    wake.write("\1\1\1"); // three signals before the wait
+    input.write("5");
+    EXPECT_EQ(keys.wait(), wait_result::woken);
+    // All three wake bytes went at once: the key comes next.
+    EXPECT_EQ(next_key(keys), printable('5'));
+}
+
+TEST(fd_keyboard, wake_while_blocked_returns_at_once) {
+    test_pipe input;
+    test_pipe wake;
+    fd_keyboard keys(input.read_end, wake.read_end, false);
+    std::thread signaller([&] {
+        std::this_thread::sleep_for(20ms);
+        wake.write("\1");
+    });
+    EXPECT_EQ(keys.wait(), wait_result::woken);
+    signaller.join();
+}
+
+TEST(fd_keyboard, waiting_takes_no_processor_time) {
+    test_pipe input;
+    test_pipe wake;
+    fd_keyboard keys(input.read_end, wake.read_end, false);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(200ms);
+        input.write("9");
+    });
+    const std::chrono::nanoseconds before = thread_cpu_time();
+    EXPECT_EQ(next_key(keys), printable('9'));
+    // A loop around poll() would burn the whole 200 ms; a blocked thread uses next to nothing.
+    EXPECT_LT(thread_cpu_time() - before, 20ms);
+    writer.join();
+}
+
+TEST(fd_keyboard, closed_wake_pipe_is_no_endless_wake) {
+    test_pipe input;
+    test_pipe wake;
+    fd_keyboard keys(input.read_end, wake.read_end, false);
+    wake.close_write(); // poll() now reports a hang-up on the wake pipe for ever
+    std::thread writer([&] {
+        std::this_thread::sleep_for(200ms);
+        input.write("9");
+    });
+    const std::chrono::nanoseconds before = thread_cpu_time();
+    EXPECT_EQ(next_key(keys), printable('9'));
+    EXPECT_LT(thread_cpu_time() - before, 20ms);
+    writer.join();
+}
+
+void on_usr1(int) {}
+
+TEST(fd_keyboard, a_signal_interrupting_the_wait_is_no_end) {
+    struct sigaction action {};
+    struct sigaction saved {};
+    action.sa_handler = on_usr1;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART: poll() fails with EINTR
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &saved), 0);
+
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, false);
+    const pthread_t waiter = pthread_self();
+    std::thread other([&] {
+        std::this_thread::sleep_for(20ms);
+        pthread_kill(waiter, SIGUSR1);
+        std::this_thread::sleep_for(20ms);
+        input.write("4");
+    });
+    EXPECT_EQ(next_key(keys), printable('4'));
+    other.join();
+    sigaction(SIGUSR1, &saved, nullptr);
+}
+
+TEST(fd_keyboard, keys_typed_ahead_wait_in_order) {
+    test_pipe input;
+    input.write("1\r\n2\n");
+    fd_keyboard keys(input.read_end, -1, false);
+    EXPECT_EQ(next_key(keys), printable('1'));
+    EXPECT_EQ(next_key(keys), enter);
+    // A second entry later: what was typed for it is still there.
+    EXPECT_EQ(next_key(keys), printable('2'));
+    EXPECT_EQ(next_key(keys), enter);
+    input.close_write();
+    EXPECT_EQ(keys.wait(), wait_result::input_ended);
+}
+
+TEST(fd_keyboard, drop_waiting_drops_what_is_there_without_blocking) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, false);
+    // More than one buffer's worth: part of it is still in the pipe when the first key is taken.
+    input.write("a" + std::string(3 * fd_keyboard::buffer_size, 'b'));
+    EXPECT_EQ(next_key(keys), printable('a'));
+    // The writer is still open: dropping must not wait for more.
+    keys.drop_waiting();
+    input.write("D");
+    input.close_write();
+    EXPECT_EQ(keys_until_end(keys), (std::vector<key>{printable('D')}));
+}
+
+TEST(fd_keyboard, drop_waiting_forgets_an_unfinished_sequence) {
+    test_pipe input;
+    test_pipe wake;
+    fd_keyboard keys(input.read_end, wake.read_end, false);
+    input.write("a\x1b[");
+    EXPECT_EQ(next_key(keys), printable('a'));
+    // The next wait decodes "\x1b[" and then finds the wake-up: the sequence is left unfinished.
+    wake.write("\1");
+    EXPECT_EQ(keys.wait(), wait_result::woken);
+    keys.drop_waiting();
+    // So "D" is a key of its own, not the end of a Left arrow.
+    input.write("D");
+    input.close_write();
+    EXPECT_EQ(keys_until_end(keys), (std::vector<key>{printable('D')}));
+}
+
+TEST(fd_keyboard, nul_bytes_and_invalid_utf8_are_ignored_keys) {
+    test_pipe input;
+    input.write(std::string_view("\0\xff\xc3" "1\n", 5));
+    input.close_write();
+    fd_keyboard keys(input.read_end, -1, false);
+    EXPECT_EQ(keys_until_end(keys),
+              (std::vector<key>{ignored, ignored, ignored, printable('1'), enter}));
+}
+
+// Megabytes of one line are read only as fast as their keys are taken: the read position of a
+// file never runs more than the buffer ahead of the keys taken.
+TEST(fd_keyboard, megabytes_are_read_lazily_from_a_file) {
+    char name[] = "/tmp/octaloop_keys_XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::unlink(name);
+    const std::size_t size = 4u << 20;
+    const std::string chunk(1u << 16, 'x');
+    for (std::size_t written = 0; written < size; written += chunk.size())
+        ASSERT_EQ(::write(fd, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
+    ASSERT_EQ(::write(fd, "\n", 1), 1);
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+
+    fd_keyboard keys(fd, -1, false);
+    for (std::size_t taken = 1; taken <= 100'000; ++taken) {
+        ASSERT_EQ(next_key(keys), printable('x'));
+        const off_t position = ::lseek(fd, 0, SEEK_CUR);
+        ASSERT_LE(static_cast<std::size_t>(position), taken + fd_keyboard::buffer_size);
+    }
+    std::size_t rest = 0;
+    key last{};
+    for (wait_result r; (r = keys.wait()) != wait_result::input_ended;) {
+        if (r != wait_result::key_ready) continue;
+        last = keys.take();
+        ++rest;
+    }
+    EXPECT_EQ(rest, size - 100'000 + 1);
+    EXPECT_EQ(last, enter);
+    ::close(fd);
+}
+
+TEST(fd_keyboard, megabytes_through_a_pipe_arrive_whole) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, false);
+    const std::size_t size = 3u << 20;
+    std::thread writer([&] {
+        const std::string chunk(1u << 16, '7');
+        for (std::size_t written = 0; written < size; written += chunk.size()) input.write(chunk);
+        input.close_write();
+    });
+    std::size_t count = 0;
+    bool all_sevens = true;
+    for (wait_result r; (r = keys.wait()) != wait_result::input_ended;) {
+        if (r != wait_result::key_ready) continue;
+        all_sevens = all_sevens && keys.take() == printable('7');
+        ++count;
+    }
+    writer.join();
+    EXPECT_EQ(count, size);
+    EXPECT_TRUE(all_sevens);
+}
+
+} // namespace
+} // namespace octaloop

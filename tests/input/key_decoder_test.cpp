@@ -1,0 +1,263 @@
+// The key decoder: which bytes make which key, on a terminal and on piped input, whole sequences
+// and sequences cut anywhere, the lone Esc, and the bound on garbage.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "key_decoder.hpp"
+#include "key_printing.hpp"
+
+namespace octaloop {
+namespace {
+
+const key backspace{key_kind::backspace, 0};
+const key left{key_kind::left, 0};
+const key escape{key_kind::escape, 0};
+const key enter{key_kind::enter, 0};
+const key ignored{key_kind::ignored, 0};
+key printable(char c) { return key{key_kind::printable, static_cast<std::uint8_t>(c)}; }
+
+// Feeds every byte (again when the decoder hands one back), then forces what is left pending,
+// as the end of the input does.
+std::vector<key> decode(key_decoder& decoder, std::string_view bytes, bool finish = true) {
+    std::vector<key> keys;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const key_decoder::step step = decoder.feed(static_cast<std::uint8_t>(bytes[i]));
+        if (step.produced) keys.push_back(*step.produced);
+        if (step.byte_taken) {
+            ++i;
+        } else if (!step.produced) {
+            ADD_FAILURE() << "byte " << i << " handed back without a key";
+            break;
+        }
+    }
+    if (finish) {
+        if (auto last = decoder.finish()) keys.push_back(*last);
+    }
+    return keys;
+}
+
+std::vector<key> decode_piped(std::string_view bytes) {
+    key_decoder decoder(/*newline_is_enter=*/true);
+    return decode(decoder, bytes);
+}
+std::vector<key> decode_terminal(std::string_view bytes) {
+    key_decoder decoder(/*newline_is_enter=*/false);
+    return decode(decoder, bytes);
+}
+
+struct decoder_case {
+    const char* name;
+    std::string bytes;
+    std::vector<key> terminal; // the keys in raw terminal mode
+    std::vector<key> piped;    // the keys from a pipe or file
+
+    friend void PrintTo(const decoder_case& c, std::ostream* out) { *out << c.name; }
+};
+
+std::string with_nul(std::string text) { return text + std::string(1, '\0'); }
+
+const decoder_case decoder_cases[] = {
+    {"printable lowest, digit, highest", " 7~", {printable(' '), printable('7'), printable('~')},
+     {printable(' '), printable('7'), printable('~')}},
+    {"DEL is the Backspace key", "\x7f", {backspace}, {backspace}},
+    {"Ctrl+H is Backspace", "\b", {backspace}, {backspace}},
+    {"CR is Enter", "\r", {enter}, {enter}},
+    {"LF is Ctrl+J on a terminal, Enter on a pipe", "\n", {ignored}, {enter}},
+    {"CR LF is one Enter on a pipe", "\r\n", {enter, ignored}, {enter}},
+    {"two LFs are two Enters", "\n\n", {ignored, ignored}, {enter, enter}},
+    {"two CRs are two Enters", "\r\r", {enter, enter}, {enter, enter}},
+    {"CR LF LF: the second LF is an Enter of its own", "\r\n\n", {enter, ignored, ignored},
+     {enter, enter}},
+    {"an LF pairs only with the CR right before it", "\rx\n", {enter, printable('x'), ignored},
+     {enter, printable('x'), enter}},
+    {"LF CR is two Enters", "\n\r", {ignored, enter}, {enter, enter}},
+    {"lone Esc at the end", "\x1b", {escape}, {escape}},
+    {"Left arrow, CSI form", "\x1b[D", {left}, {left}},
+    {"Left arrow, SS3 form", "\x1bOD", {left}, {left}},
+    {"Ctrl+Left erases like Left", "\x1b[1;5D", {left}, {left}},
+    {"Alt+Left erases like Left", "\x1b[1;3D", {left}, {left}},
+    {"CSI with first parameter 5 and final D is no Left", "\x1b[5D", {ignored}, {ignored}},
+    {"private CSI ending in D is no Left", "\x1b[?1D", {ignored}, {ignored}},
+    {"Right", "\x1b[C", {ignored}, {ignored}},
+    {"Up", "\x1b[A", {ignored}, {ignored}},
+    {"Down, SS3 form", "\x1bOB", {ignored}, {ignored}},
+    {"Home", "\x1b[H", {ignored}, {ignored}},
+    {"Home, tilde form", "\x1b[1~", {ignored}, {ignored}},
+    {"End", "\x1b[F", {ignored}, {ignored}},
+    {"Delete", "\x1b[3~", {ignored}, {ignored}},
+    {"Page Down", "\x1b[6~", {ignored}, {ignored}},
+    {"F1, SS3 form", "\x1bOP", {ignored}, {ignored}},
+    {"F1, Linux console", "\x1b[[A", {ignored}, {ignored}},
+    {"F5", "\x1b[15~", {ignored}, {ignored}},
+    {"Shift+F12", "\x1b[24;2~", {ignored}, {ignored}},
+    {"CSI with an intermediate byte", "\x1b[1 q", {ignored}, {ignored}},
+    {"Alt+x is one key", "\x1bx", {ignored}, {ignored}},
+    {"Alt+[ then a pause is one key", "\x1b[", {ignored}, {ignored}},
+    {"Alt+Backspace is one key", "\x1b\x7f", {ignored}, {ignored}},
+    {"bracketed paste: markers ignored, the pasted text typed",
+     "\x1b[200~1.5\x1b[201~",
+     {ignored, printable('1'), printable('.'), printable('5'), ignored},
+     {ignored, printable('1'), printable('.'), printable('5'), ignored}},
+    {"Esc Esc is two lone Escs", "\x1b\x1b", {escape, escape}, {escape, escape}},
+    {"Esc then Enter", "\x1b\r", {escape, enter}, {escape, enter}},
+    {"Esc then an arrow", "\x1b\x1b[D", {escape, left}, {escape, left}},
+    {"a CSI cut by a control byte, then that byte", "\x1b[1\r", {ignored, enter},
+     {ignored, enter}},
+    {"an SS3 cut by a control byte", "\x1bO\x7f", {ignored, backspace}, {ignored, backspace}},
+    {"UTF-8, two bytes", "\xc3\xa9", {ignored}, {ignored}},
+    {"UTF-8, three bytes", "\xe2\x82\xac", {ignored}, {ignored}},
+    {"UTF-8, four bytes", "\xf0\x9f\x98\x80", {ignored}, {ignored}},
+    {"UTF-8 between digits", "1\xc3\xa9" "2", {printable('1'), ignored, printable('2')},
+     {printable('1'), ignored, printable('2')}},
+    {"a stray continuation byte", "\x80", {ignored}, {ignored}},
+    {"bytes that never start UTF-8", "\xc0\xc1\xf5\xff", {ignored, ignored, ignored, ignored},
+     {ignored, ignored, ignored, ignored}},
+    {"a cut UTF-8 character, then a digit", "\xe2\x82" "5", {ignored, printable('5')},
+     {ignored, printable('5')}},
+    {"a UTF-8 character cut by the end", "\xf0\x9f", {ignored}, {ignored}},
+    {"NUL", with_nul(""), {ignored}, {ignored}},
+    {"Ctrl+C, Tab, Ctrl+Z and the other control codes",
+     "\x01\x03\x07\x09\x0b\x0c\x0e\x1a\x1c\x1f",
+     std::vector<key>(10, ignored), std::vector<key>(10, ignored)},
+};
+
+class decoder_table : public ::testing::TestWithParam<decoder_case> {};
+
+TEST_P(decoder_table, whole_input) {
+    const decoder_case& c = GetParam();
+    EXPECT_EQ(decode_terminal(c.bytes), c.terminal);
+    EXPECT_EQ(decode_piped(c.bytes), c.piped);
+}
+
+// However the bytes are split over feeds, the keys are the same: the decoder keeps its state
+// between feeds and never needs to see two bytes at once.
+TEST_P(decoder_table, fed_in_two_parts_at_every_cut) {
+    const decoder_case& c = GetParam();
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut) {
+        key_decoder decoder(/*newline_is_enter=*/true);
+        std::vector<key> keys = decode(decoder, std::string_view(c.bytes).substr(0, cut), false);
+        const std::vector<key> rest = decode(decoder, std::string_view(c.bytes).substr(cut));
+        keys.insert(keys.end(), rest.begin(), rest.end());
+        EXPECT_EQ(keys, c.piped) << "cut after " << cut << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(keys, decoder_table, ::testing::ValuesIn(decoder_cases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(key_decoder, every_printable_code_is_itself) {
+    key_decoder decoder(false);
+    for (int code = 32; code <= 126; ++code) {
+        const key_decoder::step step = decoder.feed(static_cast<std::uint8_t>(code));
+        ASSERT_TRUE(step.produced) << code;
+        EXPECT_EQ(*step.produced, (key{key_kind::printable, static_cast<std::uint8_t>(code)}));
+        EXPECT_TRUE(step.byte_taken);
+    }
+}
+
+TEST(key_decoder, every_other_code_below_32_is_ignored) {
+    for (int code = 0; code < 32; ++code) {
+        if (code == 8 || code == 13 || code == 27) continue;
+        if (code == 10) continue; // Enter on a pipe: in the table
+        const std::vector<key> keys = decode_terminal(std::string(1, static_cast<char>(code)));
+        EXPECT_EQ(keys, std::vector<key>{ignored}) << code;
+    }
+}
+
+// A lone Esc is never given by a feed: only forcing (the pause, the end of the input) or the next
+// byte that cannot continue it tells it from the start of a sequence.
+TEST(key_decoder, lone_escape_waits_for_the_force) {
+    key_decoder decoder(false);
+    const key_decoder::step first = decoder.feed(0x1b);
+    EXPECT_FALSE(first.produced);
+    EXPECT_TRUE(first.byte_taken);
+    EXPECT_TRUE(decoder.has_pending());
+    EXPECT_EQ(decoder.finish(), escape);
+    EXPECT_FALSE(decoder.has_pending());
+    EXPECT_EQ(decoder.finish(), std::nullopt); // nothing twice
+}
+
+TEST(key_decoder, split_sequence_answers_need_more_until_its_last_byte) {
+    for (const std::string_view sequence : {"\x1bOD", "\x1b[1;5D", "\x1b[200~", "\xf0\x9f\x98\x80"}) {
+        key_decoder decoder(true);
+        for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {
+            const key_decoder::step step = decoder.feed(static_cast<std::uint8_t>(sequence[i]));
+            EXPECT_FALSE(step.produced) << "byte " << i << " of " << sequence.size();
+            EXPECT_TRUE(decoder.has_pending());
+        }
+        const key_decoder::step last = decoder.feed(static_cast<std::uint8_t>(sequence.back()));
+        EXPECT_TRUE(last.produced);
+        EXPECT_FALSE(decoder.has_pending());
+    }
+}
+
+TEST(key_decoder, nothing_pending_in_the_ground_state_or_after_cr) {
+    key_decoder decoder(true);
+    EXPECT_FALSE(decoder.has_pending());
+    decoder.feed('\r');
+    // The CR's Enter is given; waiting for a possible LF must not hold anything back.
+    EXPECT_FALSE(decoder.has_pending());
+    EXPECT_EQ(decoder.finish(), std::nullopt);
+}
+
+TEST(key_decoder, reset_forgets_a_pending_sequence_and_the_cr) {
+    key_decoder decoder(true);
+    decode(decoder, "\r\x1b[1", false);
+    decoder.reset();
+    EXPECT_FALSE(decoder.has_pending());
+    // The LF no longer pairs with the CR, and "D" is no longer the end of a Left arrow.
+    EXPECT_EQ(decode(decoder, "\nD"), (std::vector<key>{enter, printable('D')}));
+}
+
+// An unterminated sequence ends as one ignored key once it reaches the bound; what follows is
+// decoded on its own, so the decoder never holds more than the bound.
+TEST(key_decoder, endless_csi_is_cut_at_the_bound) {
+    const std::string garbage = "\x1b[" + std::string(1000, '1') + "D";
+    key_decoder decoder(true);
+    std::size_t first_key_at = 0;
+    for (; first_key_at < garbage.size(); ++first_key_at) {
+        if (decoder.feed(static_cast<std::uint8_t>(garbage[first_key_at])).produced) break;
+    }
+    EXPECT_EQ(first_key_at, static_cast<std::size_t>(key_decoder::longest_sequence - 1));
+
+    // ESC, '[' and 62 digits made the one ignored key; the other 938 digits and the D are typed.
+    const std::vector<key> keys = decode_piped(garbage);
+    ASSERT_EQ(keys.size(), 1u + 938u + 1u);
+    EXPECT_EQ(keys.front(), ignored);
+    EXPECT_EQ(keys[1], printable('1'));
+    EXPECT_EQ(keys.back(), printable('D'));
+}
+
+TEST(key_decoder, megabytes_of_garbage_give_keys_as_they_go) {
+    // Random-looking bytes of every value: each byte is consumed (possibly after one hand-back),
+    // and the keys come at least once per bound, never all at the end.
+    key_decoder decoder(true);
+    std::uint32_t state = 12345;
+    std::size_t since_last_key = 0;
+    for (int i = 0; i < 2'000'000; ++i) {
+        state = state * 1103515245u + 12345u;
+        const auto byte = static_cast<std::uint8_t>(state >> 16);
+        key_decoder::step step = decoder.feed(byte);
+        if (!step.byte_taken) {
+            ASSERT_TRUE(step.produced);
+            step = decoder.feed(byte);
+            ASSERT_TRUE(step.byte_taken);
+        }
+        since_last_key = step.produced ? 0 : since_last_key + 1;
+        ASSERT_LT(since_last_key, static_cast<std::size_t>(key_decoder::longest_sequence));
+    }
+}
+
+} // namespace
+} // namespace octaloop

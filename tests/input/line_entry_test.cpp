@@ -1,0 +1,306 @@
+// Line entry and input_number against a memory screen: what the editing keys store and show, the
+// 255-character limit, erasing across wrapped rows, the end of the input, the break check points,
+// and the whole input statement with its line end and conversion.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "console_output.hpp"
+#include "fd_keyboard.hpp"
+#include "number_input.hpp"
+#include "program_end.hpp"
+#include "screen_model.hpp"
+#include "scripted_keyboard.hpp"
+#include "test_run_hooks.hpp"
+#include "x87_unit.hpp"
+
+namespace octaloop {
+namespace {
+
+const key backspace = scripted_keyboard::of(key_kind::backspace);
+const key left = scripted_keyboard::of(key_kind::left);
+const key escape = scripted_keyboard::of(key_kind::escape);
+const key enter = scripted_keyboard::of(key_kind::enter);
+const key ignored = scripted_keyboard::of(key_kind::ignored);
+
+// An 80-column memory screen; the entry starts where the test puts the output position.
+class line_entry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
+    }
+    void start_at(int row, int column) { screen = screen_model(80, row, column); }
+    std::string read_line() { return read_input_line(output, keys, hooks); }
+    // Row texts 0 to 24, trailing blanks removed.
+    std::vector<std::string> rows() const {
+        std::vector<std::string> all;
+        for (int row = 0; row < screen_rows; ++row) all.push_back(screen.row_text(row));
+        return all;
+    }
+    void expect_cursor(int row, int column) const {
+        EXPECT_EQ(screen.cursor_row(), row);
+        EXPECT_EQ(screen.cursor_column(), column);
+    }
+
+    screen_model screen{80, 0, 0};
+    arithmetic math{x87_unit()};
+    test_run_hooks hooks;
+    console_output output{screen, math, hooks};
+    scripted_keyboard keys;
+};
+
+TEST_F(line_entry, typed_characters_are_stored_and_echoed) {
+    output.write_text("Q? ");
+    keys.type("1.5e3 x");
+    keys.add(enter);
+    EXPECT_EQ(read_line(), "1.5e3 x");
+    EXPECT_EQ(screen.row_text(0), "Q? 1.5e3 x");
+    expect_cursor(0, 10); // Enter itself moves nothing: the line end is input_number's
+}
+
+TEST_F(line_entry, cursor_shown_while_waiting_and_hidden_again) {
+    std::vector<bool> shown_at_polls;
+    hooks.on_poll = [&] { shown_at_polls.push_back(screen.cursor_is_shown()); };
+    keys.type("7");
+    keys.add(enter);
+    ASSERT_FALSE(screen.cursor_is_shown());
+    read_line();
+    EXPECT_EQ(shown_at_polls, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(screen.cursor_is_shown());
+
+    // Shown before: it stays shown.
+    screen.show_cursor(true);
+    keys.add(enter);
+    read_line();
+    EXPECT_TRUE(screen.cursor_is_shown());
+}
+
+TEST_F(line_entry, break_check_before_every_wait_including_wake_ups) {
+    keys = scripted_keyboard{scripted_keyboard::wake{}, scripted_keyboard::printable('1'),
+                             scripted_keyboard::wake{}, enter};
+    read_line();
+    // Two keys and two wake-ups: four passes, each with its check first.
+    EXPECT_EQ(keys.waits(), 4);
+    EXPECT_EQ(hooks.polls, 4);
+}
+
+TEST_F(line_entry, break_during_entry_ends_at_once_and_leaves_the_line_shown) {
+    output.write_text("Q? ");
+    keys.type("12");
+    keys.add_wake(); // the break's signal
+    keys.type("3");
+    keys.add(enter);
+    hooks.break_at_poll = 4; // the check after the wake-up finds the break
+    EXPECT_THROW(read_line(), program_ended);
+    EXPECT_EQ(screen.row_text(0), "Q? 12");
+    EXPECT_EQ(keys.taken(), 2);
+}
+
+TEST_F(line_entry, the_256th_printable_key_is_ignored) {
+    keys.type(std::string(256, 'x'));
+    keys.add(enter);
+    EXPECT_EQ(read_line(), std::string(255, 'x'));
+    // 255 characters from (0,0): three full rows and 15 on the fourth; the 256th never showed.
+    EXPECT_EQ(screen.row_text(3), std::string(15, 'x'));
+    expect_cursor(3, 15);
+}
+
+TEST_F(line_entry, backspace_at_the_limit_makes_room_again) {
+    keys.type(std::string(256, 'x'));
+    keys.add(backspace);
+    keys.type("yz"); // y takes the freed place, z is over the limit again
+    keys.add(enter);
+    EXPECT_EQ(read_line(), std::string(254, 'x') + "y");
+    EXPECT_EQ(screen.row_text(3), std::string(14, 'x') + "y");
+    expect_cursor(3, 15);
+}
+
+TEST_F(line_entry, backspace_and_left_each_erase_the_last_character) {
+    output.write_text("Q? ");
+    keys.type("123");
+    keys.add(backspace);
+    keys.add(left);
+    keys.type("4");
+    keys.add(enter);
+    EXPECT_EQ(read_line(), "14");
+    EXPECT_EQ(screen.row_text(0), "Q? 14");
+    expect_cursor(0, 5);
+}
+
+TEST_F(line_entry, erasing_an_empty_line_changes_nothing) {
+    output.write_text("Q? ");
+    const std::vector<std::string> before = rows();
+    keys = scripted_keyboard{backspace, left, escape, enter};
+    EXPECT_EQ(read_line(), "");
+    EXPECT_EQ(rows(), before);
+    expect_cursor(0, 3);
+}
+
+TEST_F(line_entry, escape_erases_everything_back_to_the_prompt) {
+    start_at(4, 0);
+    output.write_text("Q? ");
+    keys.type("-12.5");
+    keys.add(escape);
+    keys.type("6");
+    keys.add(enter);
+    EXPECT_EQ(read_line(), "6");
+    EXPECT_EQ(screen.row_text(4), "Q? 6");
+    expect_cursor(4, 4);
+}
+
+TEST_F(line_entry, erasing_across_a_wrapped_row) {
+    start_at(2, 78);
+    keys.type("ab"); // b in the last column moves the cursor to (3,0)
+    keys.add(backspace);
+    keys.add(enter);
+    EXPECT_EQ(read_line(), "a");
+    // The blank written into column 79 wrapped once more, and the second step came back.
+    EXPECT_EQ(screen.row_text(2), std::string(78, ' ') + "a");
+    EXPECT_EQ(screen.row_text(3), "");
+    expect_cursor(2, 79);
+}
+
+TEST_F(line_entry, escape_across_rows_wrapped_at_the_bottom_of_the_window) {
+    // The entry starts on the window's last row; its echo scrolls the window once.
+    start_at(23, 70);
+    output.write_text("Q? ");
+    keys.type("1234567890"); // columns 73 to 79, then 3 on the next row
+    keys.add(escape);
+    keys.type("9");
+    keys.add(enter);
+    EXPECT_EQ(read_line(), "9");
+    // The prompt moved up one row with the scroll; nothing else scrolled while erasing.
+    EXPECT_EQ(screen.row_text(22), std::string(70, ' ') + "Q? 9");
+    EXPECT_EQ(screen.row_text(23), "");
+    expect_cursor(22, 74);
+}
+
+TEST_F(line_entry, ignored_keys_change_nothing) {
+    output.write_text("Q? ");
+    keys.type("1");
+    for (int i = 0; i < 5; ++i) keys.add(ignored);
+    keys.type("2");
+    keys.add(enter);
+    EXPECT_EQ(read_line(), "12");
+    EXPECT_EQ(screen.row_text(0), "Q? 12");
+    expect_cursor(0, 5);
+}
+
+TEST_F(line_entry, end_of_input_before_any_key_ends_the_program) {
+    keys = scripted_keyboard{scripted_keyboard::wake{}}; // a wake-up is no key
+    EXPECT_THROW(read_line(), program_ended);
+}
+
+TEST_F(line_entry, end_of_input_after_a_key_is_an_enter) {
+    keys.type("12");
+    EXPECT_EQ(read_line(), "12");
+    // Even an ignored key counts as a key of the line.
+    keys.add(ignored);
+    EXPECT_EQ(read_line(), "");
+    // The next entry has no key at all.
+    EXPECT_THROW(read_line(), program_ended);
+}
+
+TEST_F(line_entry, each_entry_starts_empty) {
+    keys.type("12");
+    keys.add(enter);
+    keys.type("3");
+    keys.add(enter);
+    EXPECT_EQ(read_line(), "12");
+    EXPECT_EQ(read_line(), "3");
+}
+
+// The whole input statement.
+class input_statement : public line_entry {};
+
+TEST_F(input_statement, prompt_question_mark_entry_line_end_value) {
+    keys.type("1.5");
+    keys.add(enter);
+    EXPECT_EQ(input_number(output, keys, hooks, "Length of Section in Feet -- "), 1.5f);
+    EXPECT_EQ(screen.row_text(0), "Length of Section in Feet -- ? 1.5");
+    expect_cursor(1, 0);
+    EXPECT_EQ(math.pending_fault(), 0);
+}
+
+TEST_F(input_statement, a_prompt_at_the_margin_wraps_without_a_line_end) {
+    start_at(0, 70);
+    keys.type("2");
+    keys.add(enter);
+    input_number(output, keys, hooks, "Frequency -- ");
+    // 13 prompt characters from column 70: ten on row 0, "-- " and "? 2" on row 1.
+    EXPECT_EQ(screen.row_text(0), std::string(70, ' ') + "Frequency"); // its blank in column 79
+    EXPECT_EQ(screen.row_text(1), "-- ? 2");
+    expect_cursor(2, 0);
+}
+
+TEST_F(input_statement, echo_ending_in_the_last_column_leaves_one_empty_row) {
+    keys.type(std::string(77, '1')); // "P? " and 77 characters fill row 0 exactly
+    keys.add(enter);
+    input_number(output, keys, hooks, "P");
+    output.print_text("next");
+    EXPECT_EQ(screen.row_text(0), "P? " + std::string(77, '1'));
+    EXPECT_EQ(screen.row_text(1), "");
+    EXPECT_EQ(screen.row_text(2), "next");
+}
+
+TEST_F(input_statement, too_large_a_value_latches_overflow) {
+    keys.type("1E40");
+    keys.add(enter);
+    EXPECT_EQ(input_number(output, keys, hooks, "D -- "), 0.0f);
+    EXPECT_EQ(math.pending_fault(), error_overflow);
+    expect_cursor(1, 0); // the line end came first
+}
+
+TEST_F(input_statement, no_number_gives_zero_and_nothing_more_is_shown) {
+    keys.type("abc");
+    keys.add(enter);
+    EXPECT_EQ(input_number(output, keys, hooks, "W -- "), 0.0f);
+    EXPECT_EQ(screen.row_text(0), "W -- ? abc");
+    EXPECT_EQ(screen.row_text(1), "");
+    expect_cursor(1, 0);
+}
+
+// Keys typed ahead through a real pipe: the first entry takes its line, the second finds its own
+// waiting, and an input that has ended before the third ends the program.
+TEST_F(input_statement, keys_typed_ahead_through_a_pipe_serve_two_entries) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const std::string typed = "12\r\n-.5\n";
+    ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    ::close(fds[1]);
+    fd_keyboard piped(fds[0], -1, /*is_terminal=*/false);
+
+    EXPECT_EQ(input_number(output, piped, hooks, "A -- "), 12.0f);
+    EXPECT_EQ(input_number(output, piped, hooks, "B -- "), -0.5f);
+    EXPECT_THROW(input_number(output, piped, hooks, "C -- "), program_ended);
+    EXPECT_EQ(screen.row_text(0), "A -- ? 12");
+    EXPECT_EQ(screen.row_text(1), "B -- ? -.5");
+    EXPECT_EQ(screen.row_text(2), "C -- ?"); // the prompt shows; then the input has ended
+    ::close(fds[0]);
+}
+
+TEST_F(input_statement, a_huge_piped_line_keeps_its_first_255_characters) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    fd_keyboard piped(fds[0], -1, false);
+    const int write_end = fds[1];
+    std::thread writer([write_end] {
+        const std::string chunk(1u << 16, '9');
+        for (int i = 0; i < 32; ++i) { // 2 MB of digits without a newline
+            if (::write(write_end, chunk.data(), chunk.size()) < 0) return;
+        }
+        ::write(write_end, "\n", 1);
+        ::close(write_end);
+    });
+    EXPECT_EQ(read_input_line(output, piped, hooks), std::string(255, '9'));
+    writer.join();
+    ::close(fds[0]);
+}
+
+} // namespace
+} // namespace octaloop

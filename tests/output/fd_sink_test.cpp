@@ -1,0 +1,100 @@
+// The descriptor sink: everything arrives in order by the end of flush(), and a reader that has
+// gone away ends the program quietly.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "fd_sink.hpp"
+#include "program_end.hpp"
+#include "screen_model.hpp"
+#include "stream_renderer.hpp"
+
+namespace octaloop {
+namespace {
+
+struct pipe_ends {
+    pipe_ends() {
+        int fds[2];
+        if (::pipe(fds) != 0) ADD_FAILURE() << "pipe failed";
+        read_end = fds[0];
+        write_end = fds[1];
+    }
+    ~pipe_ends() {
+        if (read_end >= 0) ::close(read_end);
+        if (write_end >= 0) ::close(write_end);
+    }
+    // Everything readable now, without waiting.
+    std::string drain() {
+        ::fcntl(read_end, F_SETFL, ::fcntl(read_end, F_GETFL) | O_NONBLOCK);
+        std::string got;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(read_end, buffer, sizeof buffer)) > 0)
+            got.append(buffer, static_cast<std::size_t>(n));
+        return got;
+    }
+    int read_end = -1;
+    int write_end = -1;
+};
+
+TEST(fd_sink, a_write_is_all_delivered_when_flush_returns) {
+    pipe_ends p;
+    fd_sink sink(p.write_end);
+    stream_renderer renderer(sink);
+    screen_model screen(80, 0, 0, &renderer);
+    screen.write_text("Frequency in MHz -- ? ");
+    EXPECT_EQ(p.drain(), "Frequency in MHz -- ? ");
+}
+
+TEST(fd_sink, a_large_write_arrives_whole_and_in_order) {
+    // Far more than a pipe holds, so the writes block and continue while the reader catches up.
+    std::string text;
+    for (int i = 0; i < 300000; ++i)
+        text += static_cast<char>('a' + i % 26);
+    pipe_ends p;
+    std::string received;
+    std::thread reader([&] {
+        char buffer[1000];
+        ssize_t n;
+        while ((n = ::read(p.read_end, buffer, sizeof buffer)) > 0)
+            received.append(buffer, static_cast<std::size_t>(n));
+    });
+    {
+        fd_sink sink(p.write_end);
+        sink.write(text.substr(0, 1000));
+        sink.write(text.substr(1000));
+        sink.flush();
+    }
+    ::close(p.write_end);
+    p.write_end = -1;
+    reader.join();
+    EXPECT_EQ(received, text);
+}
+
+TEST(fd_sink, a_reader_that_went_away_ends_the_program) {
+    // As the program does at start, so that the write reports EPIPE instead of a signal.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    pipe_ends p;
+    ::close(p.read_end);
+    p.read_end = -1;
+    fd_sink sink(p.write_end);
+    sink.write("lost");
+    EXPECT_THROW(sink.flush(), program_ended);
+    std::signal(SIGPIPE, previous);
+}
+
+TEST(fd_sink, any_other_write_error_ends_the_program) {
+    pipe_ends p;
+    fd_sink sink(p.read_end); // the read end of a pipe cannot be written: EBADF
+    sink.write("x");
+    EXPECT_THROW(sink.flush(), program_ended);
+}
+
+} // namespace
+} // namespace octaloop

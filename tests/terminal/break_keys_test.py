@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The break key and the other keys and signals at a question, on a real terminal (tmux).
+
+Usage: break_keys_test.py PATH_TO_OCTALOOP
+Ctrl+backslash stands for the break key, and SIGINT, SIGTERM, SIGHUP and SIGQUIT from outside act
+the same way; Ctrl+C and Ctrl+Z are ordinary keys that line entry ignores. Expected screens are
+written from what the program must show, not taken from a run.
+"""
+import os
+import signal
+import sys
+import unittest
+
+import tmux_pane
+
+PROGRAM = None
+SERVER = None
+
+FIRST_PROMPT = "Length of Section in Feet -- ? "
+SECOND_PROMPT = "Frequency in MHz -- ? "
+
+
+def setUpModule():
+    global SERVER
+    SERVER = tmux_pane.Server()
+
+
+def tearDownModule():
+    SERVER.kill()
+
+
+class at_the_first_question(unittest.TestCase):
+    def start(self, **options):
+        pane = tmux_pane.Pane(SERVER, PROGRAM, **options)
+        self.addCleanup(lambda: pane.state() and pane.signal(signal.SIGKILL))
+        row = pane.wait_for_row(FIRST_PROMPT.rstrip())
+        return pane, row
+
+    def check_ended_at_the_prompt(self, pane, row, typed):
+        self.assertEqual(pane.wait_for_end(), "exit 0")
+        rows = pane.screen()
+        # The prompt and the characters typed stay; nothing comes after them.
+        self.assertEqual(rows[row], FIRST_PROMPT + typed)
+        self.assertEqual([r for r in rows[row + 1:] if r], [])
+        # The cursor stands right after the typed characters, visible again.
+        self.assertEqual(pane.cursor(), (len(FIRST_PROMPT + typed), row, True))
+        self.assertEqual(pane.stty_after(), pane.stty_before())
+        self.assertEqual(pane.stty_now(), pane.stty_before())
+
+    def test_ctrl_backslash_ends_at_once_leaving_prompt_and_typed_characters(self):
+        pane, row = self.start()
+        pane.type("12")
+        pane.wait_for_row(FIRST_PROMPT + "12")
+        pane.press("C-\\")
+        self.check_ended_at_the_prompt(pane, row, "12")
+
+    def test_signals_from_outside_act_as_the_break_key(self):
+        for name in ("SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT"):
+            with self.subTest(name):
+                pane, row = self.start()
+                pane.type("3")
+                pane.wait_for_row(FIRST_PROMPT + "3")
+                pane.signal(getattr(signal, name))
+                self.check_ended_at_the_prompt(pane, row, "3")
+
+    def test_ctrl_c_and_ctrl_z_change_nothing(self):
+        pane, row = self.start()
+        pane.type("1")
+        pane.press("C-c", "C-z")
+        pane.type("2")
+        # Keys are taken in order: once the 2 shows, Ctrl+C and Ctrl+Z have been taken too.
+        pane.wait_for_row(FIRST_PROMPT + "12")
+        self.assertIn(pane.state(), ("S", "R"), "still running, not stopped")
+        self.assertNotIn("^C", "\n".join(pane.screen()))
+        pane.press("Enter")
+        pane.wait_for_row(SECOND_PROMPT.rstrip())
+        self.assertEqual(pane.screen()[row], FIRST_PROMPT + "12")
+
+    def test_keys_typed_after_the_break_key_are_dropped(self):
+        pane, row = self.start()
+        # The break key and more keys in one go: the ones behind it must not reach the shell
+        # or the terminal's input after the end.
+        pane.type("5")
+        pane.press("C-\\")
+        pane.type("678")
+        self.assertEqual(pane.wait_for_end(), "exit 0")
+        self.assertEqual(pane.screen()[row], FIRST_PROMPT + "5")
+
+    def test_a_hangup_ignored_at_start_stays_ignored(self):
+        pane, row = self.start(ignore=["SIGHUP"])  # as under nohup
+        pane.signal(signal.SIGHUP)  # discarded at once: the process has it ignored
+        pane.type("7")
+        pane.wait_for_row(FIRST_PROMPT + "7")
+        self.assertIsNone(pane.read("status"))
+        pane.press("C-\\")
+        self.check_ended_at_the_prompt(pane, row, "7")
+
+
+if __name__ == "__main__":
+    tmux_pane.skip_without_tmux()
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)

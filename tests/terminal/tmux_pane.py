@@ -1,0 +1,142 @@
+"""A tmux server of the tests' own and panes that run octaloop through pane_wrapper.py.
+
+Every wait polls what the pane shows (every 20 ms, up to a generous timeout), so the tests keep
+their pace on a slow machine and never rest on a fixed sleep alone.
+"""
+import os
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WRAPPER = os.path.join(HERE, "pane_wrapper.py")
+POLL_SECONDS = 0.02
+TIMEOUT_SECONDS = 10.0
+SKIP_RETURN_CODE = 77
+
+
+def skip_without_tmux():
+    if shutil.which("tmux") is None:
+        print("tmux is not installed: skipped")
+        sys.exit(SKIP_RETURN_CODE)
+
+
+def wait_for(condition, what, timeout=TIMEOUT_SECONDS):
+    """Polls condition() until it gives something true, and gives that; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(POLL_SECONDS)
+
+
+class Server:
+    """A fresh tmux server on its own socket, with no user configuration and no status line."""
+
+    def __init__(self):
+        self.socket = "octaloop-test-%d" % os.getpid()
+        self.workdir = tempfile.mkdtemp(prefix="octaloop-terminal-")
+        self.config = os.path.join(self.workdir, "tmux.conf")
+        with open(self.config, "w") as f:
+            f.write("set -g status off\n")
+        self.count = 0
+
+    def tmux(self, *args):
+        done = subprocess.run(["tmux", "-L", self.socket, "-f", self.config, *args],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise AssertionError("tmux %s: %s" % (" ".join(args), done.stderr.strip()))
+        return done.stdout
+
+    def kill(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        shutil.rmtree(self.workdir, ignore_errors=True)
+
+
+class Pane:
+    """One octaloop run in a pane of its own session."""
+
+    def __init__(self, server, program, width=80, height=25, env=None, ignore=()):
+        server.count += 1
+        self.server = server
+        self.name = "run%d" % server.count
+        self.outdir = os.path.join(server.workdir, self.name)
+        os.mkdir(self.outdir)
+        command = [sys.executable, WRAPPER, self.outdir]
+        for signame in ignore:
+            command += ["--ignore", signame]
+        for name, value in (env or {}).items():
+            command += ["--env", "%s=%s" % (name, value)]
+        command += ["--", program]
+        server.tmux("new-session", "-d", "-s", self.name, "-x", str(width), "-y", str(height),
+                    shlex.join(command))
+        self.pid = int(wait_for(lambda: self.read("pid"), "the program to start"))
+
+    # What the wrapper recorded.
+    def read(self, name):
+        try:
+            with open(os.path.join(self.outdir, name)) as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    def stty_before(self):
+        return wait_for(lambda: self.read("stty_before"), "stty before the start")
+
+    def wait_for_end(self, timeout=TIMEOUT_SECONDS):
+        """The status ("exit N" or "signal N") once the program has ended."""
+        return wait_for(lambda: self.read("status"), "the program to end", timeout)
+
+    def stty_after(self):
+        return self.read("stty_after")
+
+    # The terminal, seen from outside.
+    def screen(self):
+        """The pane's rows, trailing blanks removed."""
+        return self.server.tmux("capture-pane", "-p", "-t", self.name).split("\n")[:-1]
+
+    def cursor(self):
+        """(x, y, visible) of the pane's cursor."""
+        x, y, flag = self.server.tmux(
+            "display", "-p", "-t", self.name, "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return int(x), int(y), flag == "1"
+
+    def stty_now(self):
+        tty = self.server.tmux("display", "-p", "-t", self.name, "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-F", tty, "-g"], capture_output=True,
+                              text=True).stdout.strip()
+
+    def wait_for_row(self, text):
+        """Waits until some row of the pane reads exactly `text`; gives its row number."""
+        def find():
+            rows = self.screen()
+            return rows.index(text) + 1 if text in rows else 0
+        return wait_for(find, "a row reading %r" % text) - 1
+
+    def wait_for_text(self, text):
+        return wait_for(lambda: text in "\n".join(self.screen()), "%r on the screen" % text)
+
+    # Typing.
+    def type(self, text):
+        self.server.tmux("send-keys", "-t", self.name, "-l", text)
+
+    def press(self, *keys):
+        self.server.tmux("send-keys", "-t", self.name, *keys)
+
+    # The process.
+    def state(self):
+        """The process state letter from /proc (R, S, T, ...), or None once it is gone."""
+        try:
+            with open("/proc/%d/stat" % self.pid) as f:
+                return f.read().rsplit(")", 1)[1].split()[0]
+        except FileNotFoundError:
+            return None
+
+    def signal(self, number):
+        os.kill(self.pid, number)
