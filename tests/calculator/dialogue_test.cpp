@@ -10,15 +10,22 @@
 #include "loop_dialogue.hpp"
 #include "program_end.hpp"
 #include "scripted_keyboard.hpp"
+#include "software_unit.hpp"
 #include "x87_unit.hpp"
 
 namespace octaloop {
 namespace {
 
-class dialogue : public ::testing::Test {
+// Every case runs on both arithmetic paths: the screens must be the same to the last digit.
+enum class path { x87, software };
+
+class dialogue : public ::testing::TestWithParam<path> {
 protected:
     void SetUp() override {
-        if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
+        if (GetParam() == path::x87 && !x87_unit_built()) GTEST_SKIP() << "no x87 unit here";
+    }
+    const arithmetic_unit& unit() const {
+        return GetParam() == path::x87 ? x87_unit() : software_unit();
     }
 
     // Types each answer followed by Enter, runs the dialogue to its end on a screen of `width`
@@ -29,7 +36,7 @@ protected:
             keys.type(answer);
             keys.add(scripted_keyboard::of(key_kind::enter));
         }
-        run_time run(x87_unit(), *screen, keys);
+        run_time run(unit(), *screen, keys);
         EXPECT_THROW(run_loop_dialogue(run), program_ended);
     }
 
@@ -43,7 +50,7 @@ protected:
     std::unique_ptr<screen_model> screen;
 };
 
-TEST_F(dialogue, a_full_run_scrolls_its_first_rows_away_and_ends_at_column_0) {
+TEST_P(dialogue, a_full_run_scrolls_its_first_rows_away_and_ends_at_column_0) {
     run({"2", "14", "0.75", "100"});
     // 28 rows were written and the cursor ends on a 29th: the window of 24 rows shows rows 6 to
     // 29 of the run, so the banner and the credit line have scrolled away.
@@ -80,7 +87,7 @@ TEST_F(dialogue, a_full_run_scrolls_its_first_rows_away_and_ends_at_column_0) {
     EXPECT_FALSE(screen->cursor_is_shown());
 }
 
-TEST_F(dialogue, forty_columns_wrap_long_texts_and_move_numbers_that_do_not_fit) {
+TEST_P(dialogue, forty_columns_wrap_long_texts_and_move_numbers_that_do_not_fit) {
     run({"2", "14", "0.75", "100"}, 40);
     // The run writes 40 rows at this width; the window shows the last 24 of them. A label and
     // number text longer than 40 together put the number on the next row (the fit test), and the
@@ -115,7 +122,7 @@ TEST_F(dialogue, forty_columns_wrap_long_texts_and_move_numbers_that_do_not_fit)
     EXPECT_EQ(rows(), expected);
 }
 
-TEST_F(dialogue, forty_columns_banner_layout) {
+TEST_P(dialogue, forty_columns_banner_layout) {
     run({}, 40); // the input ends at the first question
     const std::vector<std::string> expected = {
         "", // the 47-character first line does not fit in the row: a line end first
@@ -139,7 +146,7 @@ TEST_F(dialogue, forty_columns_banner_layout) {
     EXPECT_EQ(screen->cursor_column(), 31) << "after the prompt and its \"? \"";
 }
 
-TEST_F(dialogue, a_zero_diameter_stops_in_statement_14_with_the_report_row) {
+TEST_P(dialogue, a_zero_diameter_stops_in_statement_14_with_the_report_row) {
     run({"2", "14", "0", "100"});
     // Rows 0 to 19 of the run: banner (8), four entries, the empty row, the report.
     EXPECT_EQ(screen->row_text(8), "Length of Section in Feet -- ? 2");
@@ -150,6 +157,11 @@ TEST_F(dialogue, a_zero_diameter_stops_in_statement_14_with_the_report_row) {
     EXPECT_EQ(screen->cursor_column(), 26) << "right after the report's trailing blank";
     EXPECT_EQ(screen->row_text(14), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(paths, dialogue, ::testing::Values(path::x87, path::software),
+                         [](const auto& info) {
+                             return info.param == path::x87 ? "x87" : "software";
+                         });
 
 } // namespace
 } // namespace octaloop
