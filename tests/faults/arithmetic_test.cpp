@@ -10,23 +10,18 @@
 #include <string>
 
 #include "arithmetic.hpp"
-#include "x87_unit.hpp"
+#include "both_paths.hpp"
 
 namespace octaloop {
 namespace {
 
-const arithmetic_unit& unit_under_test() { return x87_unit(); }
-
-class arithmetic_faults : public ::testing::Test {
+class arithmetic_faults : public on_both_paths {
 protected:
-    void SetUp() override {
-        if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
-    }
-    arithmetic math{unit_under_test()};
+    arithmetic math{unit()};
     extended num(double v) const { return math.from_double(v); }
 };
 
-TEST_F(arithmetic_faults, operand_order_of_the_non_commutative_operations) {
+TEST_P(arithmetic_faults, operand_order_of_the_non_commutative_operations) {
     // 5 - 2 and 6 / 3: a reversed operand order would give -3 and 0.5.
     EXPECT_EQ(math.subtract(num(5), num(2)), num(3));
     EXPECT_EQ(math.divide(num(6), num(3)), num(2));
@@ -34,7 +29,7 @@ TEST_F(arithmetic_faults, operand_order_of_the_non_commutative_operations) {
     EXPECT_EQ(math.pending_fault(), 0);
 }
 
-TEST_F(arithmetic_faults, extended_keeps_64_significant_bits_and_rounds_ties_to_even) {
+TEST_P(arithmetic_faults, extended_keeps_64_significant_bits_and_rounds_ties_to_even) {
     // 2^63 + 1 is exact in a 64-bit significand (binary64 would lose the 1).
     const extended big = math.from_integer(std::int64_t{1} << 62);
     const extended sum = math.add(math.add(big, big), math.from_integer(1));
@@ -50,7 +45,7 @@ struct fault_case {
     std::uint16_t expected;
 };
 
-TEST_F(arithmetic_faults, each_exception_gives_its_number) {
+TEST_P(arithmetic_faults, each_exception_gives_its_number) {
     const double inf = std::numeric_limits<double>::infinity();
     const fault_case cases[] = {
         {"non-zero divided by zero", [&](arithmetic& m) { m.divide(num(1), num(0)); }, 11},
@@ -72,13 +67,13 @@ TEST_F(arithmetic_faults, each_exception_gives_its_number) {
          [&](arithmetic& m) { m.to_single(num(-1e39)); }, 6},
     };
     for (const fault_case& c : cases) {
-        arithmetic m{unit_under_test()};
+        arithmetic m{unit()};
         c.operation(m);
         EXPECT_EQ(m.pending_fault(), c.expected) << c.name;
     }
 }
 
-TEST_F(arithmetic_faults, silent_exceptions_are_no_faults) {
+TEST_P(arithmetic_faults, silent_exceptions_are_no_faults) {
     // Inexact, underflow to a single subnormal or zero, the root of negative zero.
     EXPECT_EQ(math.to_single(num(0.1)), 0.1f);
     EXPECT_EQ(math.to_single(num(1e-40)), 1e-40f);
@@ -90,7 +85,7 @@ TEST_F(arithmetic_faults, silent_exceptions_are_no_faults) {
     EXPECT_EQ(math.pending_fault(), 0);
 }
 
-TEST_F(arithmetic_faults, the_first_fault_wins_and_the_rest_of_the_statement_has_no_effect) {
+TEST_P(arithmetic_faults, the_first_fault_wins_and_the_rest_of_the_statement_has_no_effect) {
     math.square_root(num(-1));                 // 5
     const extended later = math.divide(num(1), num(0)); // would be 11
     EXPECT_EQ(math.pending_fault(), 5);
@@ -104,12 +99,14 @@ TEST_F(arithmetic_faults, the_first_fault_wins_and_the_rest_of_the_statement_has
     EXPECT_EQ(target, 7);
 }
 
-TEST_F(arithmetic_faults, an_overflowing_store_assigns_nothing) {
+TEST_P(arithmetic_faults, an_overflowing_store_assigns_nothing) {
     float target = 1;
     math.store(target, num(1e300));
     EXPECT_EQ(target, 1);
     EXPECT_EQ(math.pending_fault(), 6);
 }
+
+OCTALOOP_ON_BOTH_PATHS(arithmetic_faults);
 
 } // namespace
 } // namespace octaloop

@@ -7,20 +7,17 @@
 #include <string>
 
 #include "math_steps.hpp"
-#include "x87_unit.hpp"
+#include "both_paths.hpp"
 
 namespace octaloop {
 namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-class math_steps : public ::testing::Test {
+class math_steps : public on_both_paths {
 protected:
-    void SetUp() override {
-        if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
-    }
     extended num(double v) { return math.from_double(v); }
-    arithmetic math{x87_unit()};
+    arithmetic math{unit()};
 };
 
 // How far apart two finite extended values of the same sign and exponent are, in units of the
@@ -39,7 +36,7 @@ struct power_case {
     std::uint16_t fault;
 };
 
-TEST_F(math_steps, power_cases) {
+TEST_P(math_steps, power_cases) {
     const power_case cases[] = {
         {"a negative base squared", -3, 2, 9, 0},
         {"zero squared keeps zero", 0, 2, 0, 0},
@@ -59,7 +56,7 @@ TEST_F(math_steps, power_cases) {
         {"exactly representable power by the logarithm route", 4, 0.5, 2, 0},
     };
     for (const power_case& c : cases) {
-        arithmetic m{x87_unit()};
+        arithmetic m{unit()};
         const extended result = power(m, m.from_double(c.base), m.from_double(c.exponent));
         EXPECT_EQ(m.pending_fault(), c.fault) << c.name;
         if (c.fault == 0) {
@@ -68,20 +65,20 @@ TEST_F(math_steps, power_cases) {
     }
 }
 
-TEST_F(math_steps, power_of_zero_base_keeps_the_sign_and_negative_exponent_gives_indefinite) {
+TEST_P(math_steps, power_of_zero_base_keeps_the_sign_and_negative_exponent_gives_indefinite) {
     const extended minus_zero = power(math, num(-0.0), num(2));
     EXPECT_TRUE(is_zero(minus_zero) && is_negative(minus_zero));
     EXPECT_EQ(power(math, num(0), num(-1)), indefinite_nan);
     EXPECT_EQ(math.pending_fault(), 0) << "a zero base with a negative exponent raises nothing";
 }
 
-TEST_F(math_steps, power_with_a_fractional_exponent_is_close_to_the_root) {
+TEST_P(math_steps, power_with_a_fractional_exponent_is_close_to_the_root) {
     const extended root_two = power(math, num(2), num(0.5));
     EXPECT_LE(ulps_apart(root_two, math.square_root(num(2))), 1u);
     EXPECT_EQ(math.pending_fault(), 0);
 }
 
-TEST_F(math_steps, power_with_a_huge_odd_exponent_keeps_the_sign_of_a_negative_base) {
+TEST_P(math_steps, power_with_a_huge_odd_exponent_keeps_the_sign_of_a_negative_base) {
     const extended positive = power(math, num(1.0001), num(70001));
     const extended negative = power(math, num(-1.0001), num(70001));
     const extended even = power(math, num(-1.0001), num(70000));
@@ -92,7 +89,7 @@ TEST_F(math_steps, power_with_a_huge_odd_exponent_keeps_the_sign_of_a_negative_b
     EXPECT_EQ(math.pending_fault(), 0);
 }
 
-TEST_F(math_steps, natural_log_values) {
+TEST_P(math_steps, natural_log_values) {
     EXPECT_EQ(natural_log(math, num(1)), num(0));
     const extended e = math.from_double(2.718281828459045);
     EXPECT_NEAR(math.to_single(natural_log(math, e)), 1.0, 1e-7);
@@ -100,16 +97,18 @@ TEST_F(math_steps, natural_log_values) {
     EXPECT_EQ(math.pending_fault(), 0);
 }
 
-TEST_F(math_steps, natural_log_rejects_every_argument_that_is_not_positive_normal_and_finite) {
+TEST_P(math_steps, natural_log_rejects_every_argument_that_is_not_positive_normal_and_finite) {
     const extended denormal{1, 0};
     const extended rejected[] = {num(0), num(-0.0), num(-1), num(inf), num(std::nan("")),
                                  denormal};
     for (const extended x : rejected) {
-        arithmetic m{x87_unit()};
+        arithmetic m{unit()};
         natural_log(m, x);
         EXPECT_EQ(m.pending_fault(), 5) << std::hex << x.sign_exponent << ":" << x.significand;
     }
 }
+
+OCTALOOP_ON_BOTH_PATHS(math_steps);
 
 } // namespace
 } // namespace octaloop
