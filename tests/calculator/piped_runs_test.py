@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The whole program with piped input and output: the screen rows it prints, one per line.
 
-Usage: piped_runs_test.py PATH_TO_OCTALOOP
+Usage: piped_runs_test.py [EMULATOR...] PATH_TO_OCTALOOP (an emulator runs a cross-built program)
 Every expected row below is written out from what the program must show, not from a run.
 """
 import os
@@ -9,7 +9,7 @@ import subprocess
 import sys
 import unittest
 
-PROGRAM = None
+PROGRAM = []  # the command that starts the program
 
 BANNER = (
     "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL\n"
@@ -45,7 +45,7 @@ def run(stdin_bytes, env=None):
     if env:
         full_env.update(env)
     done = subprocess.run(
-        [PROGRAM], input=stdin_bytes, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        PROGRAM, input=stdin_bytes, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
         env=full_env, timeout=30)
     return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
@@ -186,5 +186,5 @@ class end_of_input(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    PROGRAM = sys.argv[1:]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

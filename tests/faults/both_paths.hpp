@@ -13,8 +13,9 @@ namespace octaloop {
 
 enum class arithmetic_path { x87, software };
 
+// Without an x87 unit the x87 cases are skipped; they still get a unit to build their fixture.
 inline const arithmetic_unit& unit_of(arithmetic_path path) {
-    return path == arithmetic_path::x87 ? x87_unit() : software_unit();
+    return path == arithmetic_path::x87 && x87_unit_built() ? x87_unit() : software_unit();
 }
 
 inline std::string path_name(const ::testing::TestParamInfo<arithmetic_path>& info) {

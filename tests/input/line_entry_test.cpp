@@ -17,7 +17,7 @@
 #include "screen_model.hpp"
 #include "scripted_keyboard.hpp"
 #include "test_run_hooks.hpp"
-#include "x87_unit.hpp"
+#include "unit_for_tests.hpp"
 
 namespace octaloop {
 namespace {
@@ -31,9 +31,6 @@ const key ignored = scripted_keyboard::of(key_kind::ignored);
 // An 80-column memory screen; the entry starts where the test puts the output position.
 class line_entry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
-    }
     void start_at(int row, int column) { screen = screen_model(80, row, column); }
     std::string read_line() { return read_input_line(output, keys, hooks); }
     // Row texts 0 to 24, trailing blanks removed.
@@ -48,7 +45,7 @@ protected:
     }
 
     screen_model screen{80, 0, 0};
-    arithmetic math{x87_unit()};
+    arithmetic math{unit_for_tests()};
     test_run_hooks hooks;
     console_output output{screen, math, hooks};
     scripted_keyboard keys;

@@ -11,17 +11,14 @@
 
 #include "arithmetic.hpp"
 #include "scan_number.hpp"
-#include "x87_unit.hpp"
+#include "unit_for_tests.hpp"
 
 namespace octaloop {
 namespace {
 
 class scan_test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
-    }
-    arithmetic math{x87_unit()};
+    arithmetic math{unit_for_tests()};
 };
 
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }

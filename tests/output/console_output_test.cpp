@@ -10,7 +10,7 @@
 
 #include "console_output.hpp"
 #include "recording_hooks.hpp"
-#include "x87_unit.hpp"
+#include "unit_for_tests.hpp"
 
 namespace octaloop {
 namespace {
@@ -23,7 +23,7 @@ using testing::stopped_by_error;
 struct console {
     console(int width, int row, int column) : screen(width, row, column) {}
 
-    arithmetic math{x87_unit()};
+    arithmetic math{unit_for_tests()};
     recording_hooks hooks;
     screen_model screen;
     console_output output{screen, math, hooks};
@@ -31,9 +31,6 @@ struct console {
 
 class console_output_test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
-    }
 };
 
 // A 24-character number text: " 1.000000027256422E+016 ".

@@ -11,20 +11,17 @@
 #include <vector>
 
 #include "format_number.hpp"
-#include "x87_unit.hpp"
+#include "unit_for_tests.hpp"
 
 namespace octaloop {
 namespace {
 
 class format_number_test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
-    }
     // What print_number shows for a single: the value widened exactly.
     std::string shown(float value) { return format_number(math, math.from_single(value)); }
 
-    arithmetic math{x87_unit()};
+    arithmetic math{unit_for_tests()};
 };
 
 struct shown_case {
