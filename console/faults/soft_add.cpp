@@ -8,9 +8,9 @@ namespace {
 
 // a + b for two finite non-zero operands. The larger magnitude goes first, both significands are
 // placed one bit below the top of 128 bits (room for the carry of a sum), and the smaller one is
-// shifted into line with jamming. When more than 63 bits are lost that way the operands are at
-// least 64 binades apart, so the result keeps its top bit within two places and the jammed bit
-// stays far below the rounding position.
+// shifted into line with jamming. Bits are lost only when the exponents are 64 or more apart;
+// the result's top bit then lies within one place of the larger operand's, so the jammed bit
+// stays far below the rounding position. Otherwise the sum or difference is exact.
 unit_result add_finite(operand a, operand b) {
     if (a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand)) {
         const operand t = a;
@@ -18,10 +18,11 @@ unit_result add_finite(operand a, operand b) {
         b = t;
     }
     const u128 big = shift_right(u128{a.significand, 0}, 1);
-    const u128 small = shift_right_jam(shift_right(u128{b.significand, 0}, 1),
-                                       a.exponent - b.exponent);
+    const u128 small =
+        shift_right_jam(shift_right(u128{b.significand, 0}, 1), a.exponent - b.exponent);
     const u128 sum = a.negative == b.negative ? add(big, small) : subtract(big, small);
-    if (is_zero(sum)) return {pack_zero(false), 0}; // exact cancellation gives +0 when rounding to nearest
+    if (is_zero(sum))
+        return {pack_zero(false), 0}; // exact cancellation gives +0 when rounding to nearest
     const int shift = leading_zeros(sum);
     return round_pack(a.negative, a.exponent + 1 - shift, shift_left(sum, shift));
 }

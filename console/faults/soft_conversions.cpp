@@ -45,18 +45,22 @@ single_result single_from_bits(std::uint32_t bits, std::uint8_t flags) {
     return r;
 }
 
+// Round-to-nearest-even of `kept` given the bits below it, `half` being the weight of the round
+// bit among them; true when `kept` must grow by one.
 bool rounds_up(std::uint64_t kept, std::uint64_t rest, std::uint64_t half) {
     return rest > half || (rest == half && (kept & 1) != 0);
 }
 
-// The rank of an ordered operand on a line: -infinity < negative finite < zeros < positive
-// finite < +infinity; finite values of one sign ordered by exponent, then significand.
+// -1, 0 or 1 as a's magnitude is below, equal to or above b's, both finite and normalised.
 int compare_magnitudes(const operand& a, const operand& b) {
     if (a.exponent != b.exponent) return a.exponent < b.exponent ? -1 : 1;
     if (a.significand != b.significand) return a.significand < b.significand ? -1 : 1;
     return 0;
 }
 
+// -1, 0 or 1 as a < b, a = b or a > b, for operands that are neither NaNs nor unsupported: the
+// signs first (zeros of either sign lying between the negatives and the positives), then the
+// magnitudes, an infinity being the largest.
 int compare_ordered(const operand& a, const operand& b) {
     auto sign_class = [](const operand& x) {
         if (x.kind == zero) return 0;
@@ -142,14 +146,13 @@ single_result to_single(extended a) {
             return single_from_bits(sign | single_infinity,
                                     exception_flag::overflow | exception_flag::precision);
         }
-        return single_from_bits(
-            sign | (static_cast<std::uint32_t>(biased) << 23) | (static_cast<std::uint32_t>(kept) & 0x7FFFFFu),
-            inexact);
+        return single_from_bits(sign | (static_cast<std::uint32_t>(biased) << 23) |
+                                    (static_cast<std::uint32_t>(kept) & 0x7FFFFFu),
+                                inexact);
     }
 
-    const bool tiny_after_rounding =
-        !(biased == 0 && (x.significand >> dropped) == 0xFFFFFFu &&
-          rounds_up(0xFFFFFFu, x.significand & rest_mask, half));
+    const bool tiny_after_rounding = !(biased == 0 && (x.significand >> dropped) == 0xFFFFFFu &&
+                                       rounds_up(0xFFFFFFu, x.significand & rest_mask, half));
     const std::uint64_t denormalised = shift_right_jam(x.significand, 1 - biased);
     std::uint64_t kept = denormalised >> dropped;
     const std::uint64_t rest = denormalised & rest_mask;

@@ -25,9 +25,12 @@ operand unpack(extended x) {
     const bool integer_bit = (s & extended_integer_bit) != 0;
     if (biased == largest_biased_exponent) {
         r.significand = s;
-        if (!integer_bit) r.kind = operand_class::unsupported;
-        else if ((s << 1) == 0) r.kind = operand_class::infinity;
-        else r.kind = (s & quiet_bit) != 0 ? operand_class::quiet_nan : operand_class::signaling_nan;
+        if (!integer_bit)
+            r.kind = operand_class::unsupported;
+        else if ((s << 1) == 0)
+            r.kind = operand_class::infinity;
+        else
+            r.kind = (s & quiet_bit) != 0 ? operand_class::quiet_nan : operand_class::signaling_nan;
         return r;
     }
     if (biased == 0) {
@@ -84,9 +87,8 @@ unit_result round_pack(bool negative, int exponent, u128 significand, bool known
 
     // Tiny before rounding. It stays tiny after rounding unless it lies just below 2^-16382 and
     // rounding to 64 bits would carry into the next binade.
-    const bool tiny_after_rounding =
-        !(biased == 0 && significand.high == ~std::uint64_t{0} &&
-          rounds_up(significand.high, significand.low));
+    const bool tiny_after_rounding = !(biased == 0 && significand.high == ~std::uint64_t{0} &&
+                                       rounds_up(significand.high, significand.low));
     const u128 denormalised = shift_right_jam(significand, 1 - biased);
     std::uint64_t kept = denormalised.high;
     const std::uint64_t rest = denormalised.low;
@@ -104,10 +106,11 @@ unit_result round_pack(bool negative, int exponent, u128 significand, bool known
 
 unit_result special_result(const operand& x) {
     if (x.kind == operand_class::unsupported) return invalid_result();
-    const extended quiet{x.significand | quiet_bit,
-                         static_cast<std::uint16_t>(sign_field(x.negative) | largest_biased_exponent)};
-    return {quiet, x.kind == operand_class::signaling_nan ? exception_flag::invalid
-                                                          : std::uint8_t{0}};
+    const extended quiet{
+        x.significand | quiet_bit,
+        static_cast<std::uint16_t>(sign_field(x.negative) | largest_biased_exponent)};
+    return {quiet,
+            x.kind == operand_class::signaling_nan ? exception_flag::invalid : std::uint8_t{0}};
 }
 
 unit_result special_result(const operand& a, const operand& b) {
@@ -116,10 +119,10 @@ unit_result special_result(const operand& a, const operand& b) {
     }
     if (!is_nan(b)) return special_result(a);
     if (!is_nan(a)) return special_result(b);
-    const std::uint8_t invalid = (a.kind == operand_class::signaling_nan ||
-                                  b.kind == operand_class::signaling_nan)
-                                     ? exception_flag::invalid
-                                     : std::uint8_t{0};
+    const std::uint8_t invalid =
+        (a.kind == operand_class::signaling_nan || b.kind == operand_class::signaling_nan)
+            ? exception_flag::invalid
+            : std::uint8_t{0};
     operand winner;
     if (a.kind != b.kind) {
         winner = a.kind == operand_class::quiet_nan ? a : b;

@@ -36,29 +36,26 @@ unit_result round_to_integer(extended a, rounding direction) {
     if (is_special(x)) return special_result(x);
     if (x.kind != finite || x.exponent >= 63) return {a, 0}; // zeros, infinities, whole already
 
-    // Below 2^63: split into whole part and fraction (the fraction bits, and the half of the unit
-    // of the whole part, in the same scale).
-    std::uint64_t whole = 0, fraction, unit_half;
+    // |x| = whole + fraction, the fraction not 0, and how it compares with one half. Below 1
+    // the whole part is 0 and only the binade [1/2, 1) reaches one half.
+    std::uint64_t whole = 0;
+    bool above_half, exactly_half;
     if (x.exponent >= 0) {
         const int fraction_bits = 63 - x.exponent;
+        const std::uint64_t fraction = x.significand & ((std::uint64_t{1} << fraction_bits) - 1);
+        if (fraction == 0) return {a, 0};
+        const std::uint64_t half = std::uint64_t{1} << (fraction_bits - 1);
         whole = x.significand >> fraction_bits;
-        fraction = x.significand & ((std::uint64_t{1} << fraction_bits) - 1);
-        unit_half = std::uint64_t{1} << (fraction_bits - 1);
+        above_half = fraction > half;
+        exactly_half = fraction == half;
     } else {
-        // |x| < 1: the whole part is 0; compare the magnitude with 1/2 directly.
-        fraction = 1; // non-zero
-        unit_half = 0;
+        const bool one_half_binade = x.exponent == -1;
+        above_half = one_half_binade && x.significand != extended_integer_bit;
+        exactly_half = one_half_binade && x.significand == extended_integer_bit;
     }
-    bool up;
-    if (direction == rounding::toward_minus_infinity) {
-        up = x.negative; // a non-zero fraction: the magnitude grows for negative values only
-    } else if (x.exponent >= 0) {
-        up = fraction > unit_half || (fraction == unit_half && (whole & 1) != 0);
-    } else {
-        // exponent -1 is [1/2, 1): above 1/2 rounds to 1, exactly 1/2 to the even 0
-        up = x.exponent == -1 && x.significand != extended_integer_bit;
-    }
-    if (fraction == 0) return {a, 0};
+    const bool up = direction == rounding::toward_minus_infinity
+                        ? x.negative // with a fraction, only a negative value grows in magnitude
+                        : above_half || (exactly_half && (whole & 1) != 0);
     const unit_result r{pack_whole(x.negative, whole + (up ? 1 : 0)), exception_flag::precision};
     return with_denormal_flag(r, x.denormal);
 }

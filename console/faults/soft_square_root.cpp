@@ -43,7 +43,7 @@ unit_result square_root(extended a) {
     using enum operand_class;
     const operand x = unpack(a);
     if (is_special(x)) return special_result(x);
-    if (x.kind == zero) return {a, 0}; // the root of -0 is -0
+    if (x.kind == zero) return {a, 0};       // the root of -0 is -0
     if (x.negative) return invalid_result(); // negative infinities and denormals too
     if (x.kind == infinity) return {a, 0};
 

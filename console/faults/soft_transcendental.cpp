@@ -1,12 +1,13 @@
 // F2XM1 and FYL2X: 2^x - 1 and y log2 x, each formed in the wide format (soft_wide.hpp) and
-// rounded once, so that they are correctly rounded except in cases rarer than one in 2^50; the
-// x87 itself is not always correctly rounded here, so the two paths can differ in the last bit.
+// rounded once, so that they are correctly rounded except in cases rarer than one in 2^50. The
+// x87 itself is not always correctly rounded here (about 2 results in 100 are one unit off), so
+// the two paths can differ in the last bit; where they do, this path has the right one.
 //
 // 2^x - 1 = expm1(t) with t = x ln 2, |t| <= ln 2, by its Taylor series t (1 + t/2! + t^2/3! +
 // ...) in Horner form. Forming expm1 rather than 2^x and subtracting 1 keeps the full relative
 // precision for small x, down to the denormals. With |t| <= 0.6932 the terms after t^33/34! are
-// below 2^-130 of the sum, and for a negative t every Horner step adds to 1/k! a term at most
-// less than half as large, so nothing cancels.
+// below 2^-130 of the sum, and for a negative t every Horner step takes from 1/k! less than half
+// of it, so nothing cancels.
 //
 // log2 x = e + log2 m with x = m 2^e and m in [1/sqrt 2, sqrt 2), and log2 m = 2 log2(e)
 // atanh(u) = 2 log2(e) (u + u^3/3 + u^5/5 + ...) with u = (m - 1)/(m + 1), |u| <= 0.1716. Both
@@ -32,15 +33,16 @@ const wide log2_e_wide{false, 0, u128{0xB8AA3B295C17F0BBULL, 0xBE87FED0691D3E89U
 // sqrt 2 x 2^63 = 0xB504F333F9DE6484.597D89B3...: significands above this are reduced by halving.
 constexpr std::uint64_t sqrt_2_significand = 0xB504F333F9DE6484ULL;
 
-constexpr int expm1_terms = 34;   // 1/1! ... 1/34!
-constexpr int atanh_terms = 28;   // 1/1, 1/3, ..., 1/55
+constexpr int expm1_terms = 34; // 1/1! ... 1/34!
+constexpr int atanh_terms = 28; // 1/1, 1/3, ..., 1/55
 
 // 1/k! for k = 0 .. expm1_terms.
 const std::array<wide, expm1_terms + 1>& inverse_factorials() {
     static const std::array<wide, expm1_terms + 1> table = [] {
         std::array<wide, expm1_terms + 1> t;
         t[0] = to_wide(1);
-        for (int k = 1; k <= expm1_terms; ++k) t[k] = divide(t[k - 1], to_wide(k));
+        for (int k = 1; k <= expm1_terms; ++k)
+            t[k] = divide(t[k - 1], to_wide(k));
         return t;
     }();
     return table;
@@ -50,7 +52,8 @@ const std::array<wide, expm1_terms + 1>& inverse_factorials() {
 const std::array<wide, atanh_terms>& inverse_odd_numbers() {
     static const std::array<wide, atanh_terms> table = [] {
         std::array<wide, atanh_terms> t;
-        for (int k = 0; k < atanh_terms; ++k) t[k] = divide(to_wide(1), to_wide(2 * k + 1));
+        for (int k = 0; k < atanh_terms; ++k)
+            t[k] = divide(to_wide(1), to_wide(2 * k + 1));
         return t;
     }();
     return table;
@@ -62,7 +65,8 @@ wide two_to_x_minus_1_wide(const operand& x) {
     const wide t = multiply(to_wide(x), ln_2_wide);
     const auto& c = inverse_factorials();
     wide s = c[expm1_terms];
-    for (int k = expm1_terms - 1; k >= 1; --k) s = add(c[k], multiply(t, s));
+    for (int k = expm1_terms - 1; k >= 1; --k)
+        s = add(c[k], multiply(t, s));
     return multiply(t, s);
 }
 
@@ -81,7 +85,8 @@ wide log2_wide(const operand& x, bool& exact) {
     const wide u2 = multiply(u, u);
     const auto& d = inverse_odd_numbers();
     wide s = d[atanh_terms - 1];
-    for (int k = atanh_terms - 2; k >= 0; --k) s = add(d[k], multiply(u2, s));
+    for (int k = atanh_terms - 2; k >= 0; --k)
+        s = add(d[k], multiply(u2, s));
     wide log2_m = multiply(multiply(u, s), log2_e_wide);
     ++log2_m.exponent; // times 2
     return add(to_wide(e), log2_m);
@@ -126,9 +131,11 @@ unit_result y_log2_x(extended b, extended a) {
     if (x.negative && x.kind != zero) {
         r = invalid_result();
     } else if (x.kind == zero) {
-        if (y.kind == zero) r = invalid_result();
-        else r = {pack_infinity(!y.negative), y.kind == infinity ? std::uint8_t{0}
-                                                                  : exception_flag::zero_divide};
+        if (y.kind == zero)
+            r = invalid_result();
+        else
+            r = {pack_infinity(!y.negative),
+                 y.kind == infinity ? std::uint8_t{0} : exception_flag::zero_divide};
     } else if (x.kind == infinity) {
         r = y.kind == zero ? invalid_result() : unit_result{pack_infinity(y.negative), 0};
     } else if (is_one(x)) {

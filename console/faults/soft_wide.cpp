@@ -21,8 +21,8 @@ wide to_wide(const operand& x) {
 wide to_wide(int value) {
     if (value == 0) return {};
     const bool negative = value < 0;
-    const std::uint64_t magnitude =
-        negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                             : static_cast<std::uint64_t>(value);
     return normalised(negative, 127, u128{0, magnitude});
 }
 

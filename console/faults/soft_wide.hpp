@@ -1,9 +1,10 @@
 // A wider binary format for forming 2^x - 1 and y log2 x before their one rounding to extended:
 // a sign, an unbounded exponent and a 128-bit significand, so twice the extended precision.
 // Every operation truncates its exact result to 128 bits, a relative error below 2^-127; the
-// series of soft_transcendental.cpp run a few dozen of them, so their results are good to about
-// 2^-120, 56 bits beyond the 64 that are kept. A result is then misrounded only when the exact
-// value lies within that margin of a halfway point between two extended neighbours.
+// series of soft_transcendental.cpp run a few dozen of them and stay within 2^-118 of the exact
+// value (about 2^-125 is the worst seen against a 110-digit decimal reference), more than 50
+// bits beyond the 64 that are kept. A result is then misrounded only when the exact value lies
+// within that margin of a halfway point between two extended neighbours.
 #pragma once
 
 #include "soft_format.hpp"

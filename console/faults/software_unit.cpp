@@ -6,7 +6,7 @@ namespace octaloop {
 namespace {
 
 class software final : public arithmetic_unit {
-public:
+  public:
     const char* name() const override { return "software"; }
 
     extended from_double(double value) const override { return soft::from_double(value); }
@@ -23,9 +23,7 @@ public:
         return soft::round_to_integer(x, direction);
     }
     unit_result scale(extended x, extended power) const override { return soft::scale(x, power); }
-    unit_result two_to_x_minus_1(extended x) const override {
-        return soft::two_to_x_minus_1(x);
-    }
+    unit_result two_to_x_minus_1(extended x) const override { return soft::two_to_x_minus_1(x); }
     unit_result y_log2_x(extended y, extended x) const override { return soft::y_log2_x(y, x); }
 
     single_result to_single(extended x) const override { return soft::to_single(x); }

@@ -80,8 +80,12 @@ key fd_keyboard::take() {
 
 bool fd_keyboard::decode_held_bytes() {
     while (held_begin_ < held_end_) {
+        decoder_.set_newline_is_enter(!is_terminal_ || typed_ahead_ > 0);
         const key_decoder::step step = decoder_.feed(buffer_[held_begin_]);
-        if (step.byte_taken) ++held_begin_;
+        if (step.byte_taken) {
+            ++held_begin_;
+            if (typed_ahead_ > 0) --typed_ahead_;
+        }
         if (step.produced) {
             ready_ = step.produced;
             return true;
@@ -93,8 +97,11 @@ bool fd_keyboard::decode_held_bytes() {
 bool fd_keyboard::fill_buffer() {
     held_begin_ = 0;
     held_end_ = 0;
-    const ssize_t got =
-        retry_on_eintr([&] { return ::read(input_fd_, buffer_.data(), buffer_.size()); });
+    // A terminal is read one byte at a time: keys the dialogue never takes stay in the kernel
+    // for whatever reads the terminal next (the shell, after the program has ended). A key costs
+    // one read() then, which a typing person never notices; a sequence's bytes are all there.
+    const std::size_t wanted = is_terminal_ ? 1 : buffer_.size();
+    const ssize_t got = retry_on_eintr([&] { return ::read(input_fd_, buffer_.data(), wanted); });
     if (got > 0) {
         held_end_ = static_cast<std::size_t>(got);
         return true;
@@ -123,6 +130,7 @@ void fd_keyboard::drop_waiting() {
     ready_.reset();
     held_begin_ = 0;
     held_end_ = 0;
+    typed_ahead_ = 0;
     decoder_.reset();
     if (is_terminal_) ::tcflush(input_fd_, TCIFLUSH);
     if (ended_) return;

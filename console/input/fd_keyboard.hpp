@@ -33,6 +33,10 @@ public:
     // given first, without polling.
     wait_result wait() override;
     key take() override;
+    // The next `bytes` bytes were typed before the terminal was put in raw mode, when it still
+    // turned the Enter key into LF: in them an LF is Enter, as on piped input.
+    void count_as_typed_ahead(std::size_t bytes) { typed_ahead_ = bytes; }
+
     // Drops the key ready, the bytes held and every byte readable right now, without blocking
     // (on a terminal also what the kernel holds: tcflush). Used when a break ends the program.
     void drop_waiting() override;
@@ -50,6 +54,7 @@ private:
     key_decoder decoder_;
     std::optional<key> ready_;
     bool ended_ = false;
+    std::size_t typed_ahead_ = 0; // bytes still to decode that were typed before raw mode
     std::array<unsigned char, buffer_size> buffer_{};
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded
     std::size_t held_end_ = 0;

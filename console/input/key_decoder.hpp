@@ -22,6 +22,10 @@ public:
     // arrives as CR alone and LF (Ctrl+J) is an ignored key.
     explicit key_decoder(bool newline_is_enter) : newline_is_enter_(newline_is_enter) {}
 
+    // Changes the LF rule from the next byte on (for keys typed before raw mode was set, when
+    // the terminal still turned Enter into LF).
+    void set_newline_is_enter(bool on) { newline_is_enter_ = on; }
+
     struct step {
         // The key this byte completed, or none: the byte was absorbed and more are needed (or it
         // was the LF of a CR LF).

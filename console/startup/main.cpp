@@ -44,10 +44,11 @@ void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console
     // Both are small; only the one that fits the output is used.
     terminal_renderer drawn(sink);
     stream_renderer streamed(sink);
-    screen_renderer* renderer = console.output_is_terminal ? static_cast<screen_renderer*>(&drawn)
-                                                           : &streamed;
+    screen_renderer* renderer =
+        console.output_is_terminal ? static_cast<screen_renderer*>(&drawn) : &streamed;
     screen_model screen(console.width, start_row, start_column, renderer);
     fd_keyboard keys(STDIN_FILENO, signals.wake_fd(), console.input_is_terminal);
+    keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
     signal_run_events events(signals, terminal, screen);
     run_time run(unit, screen, keys, &events);
     run_loop_dialogue(run);

@@ -4,10 +4,10 @@
 namespace octaloop {
 
 class pending_signals {
-public:
+  public:
     // Each true once per arrival (several arrivals before the call count as one), then cleared.
-    virtual bool take_break() = 0;   // a signal that stands for the break key
-    virtual bool take_suspend() = 0; // SIGTSTP from outside
+    virtual bool take_break() = 0;     // a signal that stands for the break key
+    virtual bool take_suspend() = 0;   // SIGTSTP from outside
     virtual bool take_continued() = 0; // SIGCONT
     // Forgets a break that arrived before the dialogue started.
     virtual void clear_break() = 0;
@@ -15,7 +15,7 @@ public:
     // is continued (at once where the system does not stop it, e.g. an orphaned process group).
     virtual void stop_until_continued() = 0;
 
-protected:
+  protected:
     ~pending_signals() = default;
 };
 

@@ -64,19 +64,28 @@ struct watched_signal {
 };
 
 constexpr watched_signal watched[] = {
-    {SIGQUIT, role::break_key}, {SIGINT, role::break_key},  {SIGTERM, role::break_key},
-    {SIGHUP, role::break_key},  {SIGTSTP, role::suspend},   {SIGCONT, role::resume},
-    {SIGPIPE, role::ignore},    {SIGSEGV, role::crash},     {SIGBUS, role::crash},
-    {SIGFPE, role::crash},      {SIGABRT, role::crash},     {SIGILL, role::crash},
+    {SIGQUIT, role::break_key}, {SIGINT, role::break_key}, {SIGTERM, role::break_key},
+    {SIGHUP, role::break_key},  {SIGTSTP, role::suspend},  {SIGCONT, role::resume},
+    {SIGPIPE, role::ignore},    {SIGSEGV, role::crash},    {SIGBUS, role::crash},
+    {SIGFPE, role::crash},      {SIGABRT, role::crash},    {SIGILL, role::crash},
 };
 
 struct sigaction action_for(role what) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     switch (what) {
-    case role::break_key: action.sa_handler = on_break_signal; action.sa_flags = SA_RESTART; break;
-    case role::suspend: action.sa_handler = on_suspend_signal; action.sa_flags = SA_RESTART; break;
-    case role::resume: action.sa_handler = on_continue_signal; action.sa_flags = SA_RESTART; break;
+    case role::break_key:
+        action.sa_handler = on_break_signal;
+        action.sa_flags = SA_RESTART;
+        break;
+    case role::suspend:
+        action.sa_handler = on_suspend_signal;
+        action.sa_flags = SA_RESTART;
+        break;
+    case role::resume:
+        action.sa_handler = on_continue_signal;
+        action.sa_flags = SA_RESTART;
+        break;
     case role::ignore: action.sa_handler = SIG_IGN; break;
     case role::crash:
         action.sa_handler = on_crash_signal;

@@ -20,7 +20,7 @@ namespace octaloop {
 //   only), then the default action runs, so the process dies of the signal with a sane terminal.
 // A signal that was ignored when the program started (under nohup, say) stays ignored.
 class signal_watch final : public pending_signals {
-public:
+  public:
     // When the wake pipe cannot be made, wake_fd() is -1 and the key wait still notices a
     // signal through its interrupted poll(), only less promptly.
     signal_watch();
@@ -40,7 +40,7 @@ public:
     void clear_break() override;
     void stop_until_continued() override;
 
-private:
+  private:
     static constexpr int watched_count = 12;
     struct saved_handler {
         int number = 0;

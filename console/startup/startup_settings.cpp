@@ -7,8 +7,12 @@ namespace {
 // The answer one character gives; `c` is the character right after the "=" or blank, or none.
 setting_answer answer_of(char c) {
     switch (c) {
-    case 'T': case 't': case 'Y': case 'y': return setting_answer::yes;
-    case 'F': case 'f': return setting_answer::no;
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y': return setting_answer::yes;
+    case 'F':
+    case 'f': return setting_answer::no;
     default: return setting_answer::absent;
     }
 }

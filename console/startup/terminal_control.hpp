@@ -4,7 +4,7 @@
 namespace octaloop {
 
 class terminal_control {
-public:
+  public:
     // Puts the terminal as it was found at start (modes, attributes, auto-wrap, a visible
     // cursor). Harmless when it is not taken.
     virtual void give_back() = 0;
@@ -13,7 +13,7 @@ public:
     // changed by someone else in the meantime.
     virtual void take_again(bool cursor_shown) = 0;
 
-protected:
+  protected:
     ~terminal_control() = default;
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "terminal_modes.hpp"
@@ -68,6 +69,10 @@ void terminal_session::take() {
         // Taken before the modes change, so a crash in between still puts back the saved ones.
         input_taken_ = true;
         set_modes(input_fd_, raw_mode_from(saved_));
+        int waiting = 0;
+        if (::ioctl(input_fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
+            typed_ahead_ = static_cast<std::size_t>(waiting);
+        }
     }
     if (facts_.output_is_terminal) {
         output_taken_ = true;

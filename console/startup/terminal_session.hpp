@@ -13,7 +13,7 @@ namespace octaloop {
 // One per process: the crash handlers reach the session that is taken through a process-wide
 // pointer, so a second session at the same time is refused (take() does nothing for it).
 class terminal_session final : public terminal_control {
-public:
+  public:
     // Takes nothing yet. `facts` says which of the two descriptors are terminals: the modes are
     // saved and set on `input_fd` only when it is one, bytes are written to `output_fd` only
     // when it is drawn as one.
@@ -33,15 +33,20 @@ public:
     void give_back() override;
     void take_again(bool cursor_shown) override;
 
+    // How many bytes the taken input held when it was put in raw mode: keys typed before then,
+    // under the modes it had, where the Enter key may have become LF. 0 when not taken.
+    std::size_t bytes_typed_ahead() const { return typed_ahead_; }
+
     bool input_taken() const { return input_taken_.load(); }
     bool output_taken() const { return output_taken_.load(); }
 
-private:
+  private:
     int input_fd_;
     int output_fd_;
     console_facts facts_;
     bool modes_saved_ = false;
     termios saved_{};
+    std::size_t typed_ahead_ = 0;
     std::atomic<bool> input_taken_{false};
     std::atomic<bool> output_taken_{false};
 };

@@ -149,6 +149,33 @@ TEST(fd_keyboard, on_a_terminal_a_pause_after_escape_makes_it_a_lone_esc) {
     EXPECT_EQ(next_key(keys), ignored);
 }
 
+TEST(fd_keyboard, on_a_terminal_keys_not_taken_stay_in_the_input) {
+    // The keyboard reads a terminal one byte at a time, so what the dialogue never takes is left
+    // for the next reader of the terminal (the shell after the program's end).
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    input.write("7\rleft for the shell");
+    EXPECT_EQ(next_key(keys), printable('7'));
+    EXPECT_EQ(next_key(keys), enter);
+    char rest[64] = {};
+    input.close_write();
+    const ssize_t got = ::read(input.read_end, rest, sizeof rest);
+    EXPECT_EQ(std::string(rest, got > 0 ? static_cast<std::size_t>(got) : 0), "left for the shell");
+}
+
+TEST(fd_keyboard, on_a_terminal_lf_is_enter_only_in_the_keys_typed_before_raw_mode) {
+    // Typed before raw mode, the terminal turned Enter into LF; typed after, LF is Ctrl+J.
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    keys.count_as_typed_ahead(3);
+    input.write("2\n1\n\r");
+    EXPECT_EQ(next_key(keys), printable('2'));
+    EXPECT_EQ(next_key(keys), enter);
+    EXPECT_EQ(next_key(keys), printable('1'));
+    EXPECT_EQ(next_key(keys), ignored);
+    EXPECT_EQ(next_key(keys), enter);
+}
+
 TEST(fd_keyboard, wake_byte_gives_woken_and_is_drained) {
     test_pipe input;
     test_pipe wake;
