@@ -27,44 +27,44 @@ std::string hex(float x) {
 const std::vector<extended>& edge_operands() {
     static const std::vector<extended> table = [] {
         const extended positive[] = {
-            bits(0x0000, 0),                     // zero
-            bits(0x0000, 1),                     // smallest denormal
-            bits(0x0000, 0x7FFFFFFFFFFFFFFF),    // largest denormal
-            bits(0x0000, 0x8000000000000000),    // pseudo-denormal, worth 2^-16382
-            bits(0x0000, 0x4000000000000000),    // 2^-16383
-            bits(0x0001, 0x8000000000000000),    // smallest normal
+            bits(0x0000, 0),                  // zero
+            bits(0x0000, 1),                  // smallest denormal
+            bits(0x0000, 0x7FFFFFFFFFFFFFFF), // largest denormal
+            bits(0x0000, 0x8000000000000000), // pseudo-denormal, worth 2^-16382
+            bits(0x0000, 0x4000000000000000), // 2^-16383
+            bits(0x0001, 0x8000000000000000), // smallest normal
             bits(0x0001, 0x8000000000000001),
             bits(0x0001, 0xFFFFFFFFFFFFFFFF),
-            bits(0x3FFF, 0x8000000000000000),    // 1
-            bits(0x3FFF, 0x8000000000000001),    // 1 + 2^-63
-            bits(0x3FFE, 0xFFFFFFFFFFFFFFFF),    // 1 - 2^-64
-            bits(0x4000, 0x8000000000000000),    // 2
-            bits(0x4000, 0xC000000000000000),    // 3
-            bits(0x3FFE, 0x8000000000000000),    // 1/2
-            bits(0x3FFF, 0xC000000000000000),    // 1.5
-            bits(0x4000, 0xA000000000000000),    // 2.5, a whole-number tie
-            bits(0x403D, 0xFFFFFFFFFFFFFFFF),    // 2^63 - 1/2
-            bits(0x403E, 0xFFFFFFFFFFFFFFFF),    // 2^64 - 1, whole
-            bits(0x403F, 0x8000000000000000),    // 2^64
-            bits(0x407E, 0xFFFFFF8000000000),    // 2^128 - 2^103: first single overflow
-            bits(0x407E, 0xFFFFFF7FFFFFFFFF),    // just below it
-            bits(0x3F81, 0x8000000000000000),    // 2^-126, the smallest normal single
-            bits(0x3F80, 0xFFFFFF8000000000),    // rounds up to 2^-126
-            bits(0x3F6A, 0x8000000000000000),    // 2^-149, the smallest subnormal single
-            bits(0x3F69, 0x8000000000000000),    // 2^-150, a tie with zero
-            bits(0x3F69, 0x8000000000000001),    // just above it
-            bits(0x7FFE, 0xFFFFFFFFFFFFFFFF),    // largest finite
-            bits(0x7FFE, 0x8000000000000000),    // 2^16383
-            bits(0x7FFF, 0x8000000000000000),    // infinity
-            bits(0x7FFF, 0xC000000000000000),    // quiet NaN (the indefinite, positive)
-            bits(0x7FFF, 0xC000000000000001),    // quiet NaN with a payload
-            bits(0x7FFF, 0xFFFFFFFFFFFFFFFF),    // quiet NaN, largest payload
-            bits(0x7FFF, 0x8000000000000001),    // signaling NaN
-            bits(0x7FFF, 0xBFFFFFFFFFFFFFFF),    // signaling NaN, largest payload
-            bits(0x7FFF, 0x0000000000000000),    // pseudo-infinity
-            bits(0x7FFF, 0x4000000000000000),    // pseudo-NaN
-            bits(0x3FFF, 0x4000000000000000),    // unnormal
-            bits(0x3FFF, 0x0000000000000000),    // pseudo-zero
+            bits(0x3FFF, 0x8000000000000000), // 1
+            bits(0x3FFF, 0x8000000000000001), // 1 + 2^-63
+            bits(0x3FFE, 0xFFFFFFFFFFFFFFFF), // 1 - 2^-64
+            bits(0x4000, 0x8000000000000000), // 2
+            bits(0x4000, 0xC000000000000000), // 3
+            bits(0x3FFE, 0x8000000000000000), // 1/2
+            bits(0x3FFF, 0xC000000000000000), // 1.5
+            bits(0x4000, 0xA000000000000000), // 2.5, a whole-number tie
+            bits(0x403D, 0xFFFFFFFFFFFFFFFF), // 2^63 - 1/2
+            bits(0x403E, 0xFFFFFFFFFFFFFFFF), // 2^64 - 1, whole
+            bits(0x403F, 0x8000000000000000), // 2^64
+            bits(0x407E, 0xFFFFFF8000000000), // 2^128 - 2^103: first single overflow
+            bits(0x407E, 0xFFFFFF7FFFFFFFFF), // just below it
+            bits(0x3F81, 0x8000000000000000), // 2^-126, the smallest normal single
+            bits(0x3F80, 0xFFFFFF8000000000), // rounds up to 2^-126
+            bits(0x3F6A, 0x8000000000000000), // 2^-149, the smallest subnormal single
+            bits(0x3F69, 0x8000000000000000), // 2^-150, a tie with zero
+            bits(0x3F69, 0x8000000000000001), // just above it
+            bits(0x7FFE, 0xFFFFFFFFFFFFFFFF), // largest finite
+            bits(0x7FFE, 0x8000000000000000), // 2^16383
+            bits(0x7FFF, 0x8000000000000000), // infinity
+            bits(0x7FFF, 0xC000000000000000), // quiet NaN (the indefinite, positive)
+            bits(0x7FFF, 0xC000000000000001), // quiet NaN with a payload
+            bits(0x7FFF, 0xFFFFFFFFFFFFFFFF), // quiet NaN, largest payload
+            bits(0x7FFF, 0x8000000000000001), // signaling NaN
+            bits(0x7FFF, 0xBFFFFFFFFFFFFFFF), // signaling NaN, largest payload
+            bits(0x7FFF, 0x0000000000000000), // pseudo-infinity
+            bits(0x7FFF, 0x4000000000000000), // pseudo-NaN
+            bits(0x3FFF, 0x4000000000000000), // unnormal
+            bits(0x3FFF, 0x0000000000000000), // pseudo-zero
         };
         std::vector<extended> t;
         for (const extended& x : positive) {
@@ -109,9 +109,9 @@ std::uint64_t extended_source::significand() {
 int extended_source::exponent() {
     switch (between(0, 9)) {
     case 0: return between(-16382 - 70, -16382 + 70); // the denormal boundary (and below)
-    case 1: return between(16383 - 70, 16383);         // the top of the range
-    case 2: return between(-16445, 16383);             // anywhere
-    case 3: return between(-160, 130);                 // the single range and its edges
+    case 1: return between(16383 - 70, 16383);        // the top of the range
+    case 2: return between(-16445, 16383);            // anywhere
+    case 3: return between(-160, 130);                // the single range and its edges
     default: return between(-70, 70);
     }
 }

@@ -29,7 +29,7 @@ std::uint32_t single_bits(float x);
 const std::vector<extended>& edge_operands();
 
 class extended_source {
-public:
+  public:
     explicit extended_source(std::uint64_t seed) : random_(seed) {}
 
     std::uint64_t next() { return random_(); }
@@ -51,7 +51,7 @@ public:
     // or a random bit pattern.
     extended any();
 
-private:
+  private:
     std::mt19937_64 random_;
 };
 

@@ -65,15 +65,27 @@ TEST(software_known_answers, correctly_rounded_arithmetic) {
         {"1 + 2^-64 is halfway between 1 and 1 + 2^-63: ties go to the even 1",
          [] { return unit.add(one, bits(0x3FBF, 0x8000000000000000)); }, one, flag::precision},
         {"(1 + 2^-63) + 2^-64 is halfway again: the even neighbour is 1 + 2^-62",
-         [] { return unit.add(bits(0x3FFF, 0x8000000000000001), bits(0x3FBF, 0x8000000000000000)); },
+         [] {
+             return unit.add(bits(0x3FFF, 0x8000000000000001), bits(0x3FBF, 0x8000000000000000));
+         },
          bits(0x3FFF, 0x8000000000000002), flag::precision},
-        {"x - x is +0 when rounding to nearest", [] { return unit.subtract(three, three); }, zero, 0},
+        {"x - x is +0 when rounding to nearest", [] { return unit.subtract(three, three); }, zero,
+         0},
         {"-0 + -0 keeps the sign", [] { return unit.add(negative_zero, negative_zero); },
          negative_zero, 0},
-        {"(2 - 2^-63) x (1 - 2^-64) = 2 - 2^-62 - 2^-63 + 2^-127: needs the full 128-bit product "
-         "to round up to 2 - 2^-62",
-         [] { return unit.multiply(bits(0x3FFF, 0xFFFFFFFFFFFFFFFF), bits(0x3FFE, 0xFFFFFFFFFFFFFFFF)); },
-         bits(0x3FFF, 0xFFFFFFFFFFFFFFFE), flag::precision},
+        {"(1 + 2^-32)^2 = 1 + 2^-31 + 2^-64: exactly half a unit above 1 + 2^-31, which is even",
+         [] {
+             return unit.multiply(bits(0x3FFF, 0x8000000080000000),
+                                  bits(0x3FFF, 0x8000000080000000));
+         },
+         bits(0x3FFF, 0x8000000100000000), flag::precision},
+        {"(1 + 2^-32)(1 + 2^-32 + 2^-63) = 1 + 2^-31 + 2^-63 + 2^-64 + 2^-95: the tie is broken "
+         "by a bit 31 places further down, so it rounds up",
+         [] {
+             return unit.multiply(bits(0x3FFF, 0x8000000080000000),
+                                  bits(0x3FFF, 0x8000000080000001));
+         },
+         bits(0x3FFF, 0x8000000100000002), flag::precision},
     });
 }
 
@@ -90,7 +102,10 @@ TEST(software_known_answers, the_ends_of_the_range) {
          bits(0x0000, 0x2AAAAAAAAAAAAAAB), flag::underflow | flag::precision},
         {"2^-16382 (1 - 2^-126) rounds to the smallest normal; rounded to 64 bits it is not tiny, "
          "so there is no underflow",
-         [] { return unit.multiply(bits(0x3FFE, 0xFFFFFFFFFFFFFFFE), bits(0x0001, 0x8000000000000001)); },
+         [] {
+             return unit.multiply(bits(0x3FFE, 0xFFFFFFFFFFFFFFFE),
+                                  bits(0x0001, 0x8000000000000001));
+         },
          smallest_normal, flag::precision},
         {"2^-16382 (1 - 2^-64) is tiny even rounded to 64 bits: underflow, and the denormal "
          "rounding (a tie) goes to the even smallest normal",
@@ -109,14 +124,15 @@ TEST(software_known_answers, invalid_operations_and_division_by_zero) {
         {"1/-0 is -infinity", [] { return unit.divide(one, negative_zero); }, negative_infinity,
          flag::zero_divide},
         {"0/0 is invalid", [] { return unit.divide(zero, zero); }, indefinite, flag::invalid},
-        {"infinity/0 is infinity with no flag", [] { return unit.divide(infinity, zero); }, infinity,
-         0},
+        {"infinity/0 is infinity with no flag", [] { return unit.divide(infinity, zero); },
+         infinity, 0},
         {"infinity - infinity is invalid", [] { return unit.add(infinity, negative_infinity); },
          indefinite, flag::invalid},
         {"0 x infinity is invalid", [] { return unit.multiply(zero, infinity); }, indefinite,
          flag::invalid},
-        {"the root of -1 is invalid", [] { return unit.square_root(bits(0xBFFF, 0x8000000000000000)); },
-         indefinite, flag::invalid},
+        {"the root of -1 is invalid",
+         [] { return unit.square_root(bits(0xBFFF, 0x8000000000000000)); }, indefinite,
+         flag::invalid},
         {"an unnormal is refused", [] { return unit.add(bits(0x3FFF, 0x4000000000000000), one); },
          indefinite, flag::invalid},
     });
@@ -137,7 +153,9 @@ TEST(software_known_answers, not_a_number_operands) {
         {"a quiet NaN wins over a signaling one even with a smaller significand",
          [&] { return unit.add(signaling_large, quiet_small); }, quiet_small, flag::invalid},
         {"equal significands, different signs: the positive one",
-         [] { return unit.add(bits(0xFFFF, 0xC000000000000001), bits(0x7FFF, 0xC000000000000001)); },
+         [] {
+             return unit.add(bits(0xFFFF, 0xC000000000000001), bits(0x7FFF, 0xC000000000000001));
+         },
          bits(0x7FFF, 0xC000000000000001), 0},
         {"a subtraction does not flip a NaN's sign",
          [&] { return unit.subtract(one, quiet_large); }, quiet_large, 0},
@@ -147,12 +165,21 @@ TEST(software_known_answers, not_a_number_operands) {
 TEST(software_known_answers, whole_numbers_and_scaling) {
     const extended minus_point_three = bits(0xBFFD, 0x9999999999999999);
     expect_answers({
-        {"2.5 rounds to the even 2", [] { return unit.round_to_integer(bits(0x4000, 0xA000000000000000), rounding::to_nearest_even); },
+        {"2.5 rounds to the even 2",
+         [] {
+             return unit.round_to_integer(bits(0x4000, 0xA000000000000000),
+                                          rounding::to_nearest_even);
+         },
          two, flag::precision},
-        {"3.5 rounds to the even 4", [] { return unit.round_to_integer(bits(0x4000, 0xE000000000000000), rounding::to_nearest_even); },
+        {"3.5 rounds to the even 4",
+         [] {
+             return unit.round_to_integer(bits(0x4000, 0xE000000000000000),
+                                          rounding::to_nearest_even);
+         },
          bits(0x4001, 0x8000000000000000), flag::precision},
-        {"1/2 rounds to the even 0", [] { return unit.round_to_integer(half, rounding::to_nearest_even); },
-         zero, flag::precision},
+        {"1/2 rounds to the even 0",
+         [] { return unit.round_to_integer(half, rounding::to_nearest_even); }, zero,
+         flag::precision},
         {"-0.3 rounds to -0, keeping its sign",
          [&] { return unit.round_to_integer(minus_point_three, rounding::to_nearest_even); },
          negative_zero, flag::precision},
@@ -160,7 +187,10 @@ TEST(software_known_answers, whole_numbers_and_scaling) {
          [&] { return unit.round_to_integer(minus_point_three, rounding::toward_minus_infinity); },
          bits(0xBFFF, 0x8000000000000000), flag::precision},
         {"2.5 rounded toward minus infinity is 2",
-         [] { return unit.round_to_integer(bits(0x4000, 0xA000000000000000), rounding::toward_minus_infinity); },
+         [] {
+             return unit.round_to_integer(bits(0x4000, 0xA000000000000000),
+                                          rounding::toward_minus_infinity);
+         },
          two, flag::precision},
         {"3 x 2^-2.7: the power is truncated toward zero to -2, giving 0.75 exactly",
          [] { return unit.scale(three, bits(0xC000, 0xACCCCCCCCCCCCCCD)); },
@@ -193,8 +223,8 @@ TEST(software_known_answers, two_to_x_minus_1_and_y_log2_x) {
          flag::precision},
         {"2^-inf - 1 = -1", [] { return unit.two_to_x_minus_1(negative_infinity); },
          bits(0xBFFF, 0x8000000000000000), 0},
-        {"log2 3 = CAE00D1CFDEB43CF.D00... x 2^-63",
-         [] { return unit.y_log2_x(one, three); }, bits(0x3FFF, 0xCAE00D1CFDEB43D0), flag::precision},
+        {"log2 3 = CAE00D1CFDEB43CF.D00... x 2^-63", [] { return unit.y_log2_x(one, three); },
+         bits(0x3FFF, 0xCAE00D1CFDEB43D0), flag::precision},
         {"log2 10 rounds to the unit's own log2 10 constant",
          [] { return unit.y_log2_x(one, bits(0x4002, 0xA000000000000000)); }, unit.log2_10(),
          flag::precision},
@@ -209,7 +239,8 @@ TEST(software_known_answers, two_to_x_minus_1_and_y_log2_x) {
          bits(0x4002, 0x9000000000000000), flag::precision},
         {"log2 0 is -infinity with division by zero", [] { return unit.y_log2_x(one, zero); },
          negative_infinity, flag::zero_divide},
-        {"0 log2 0 is invalid", [] { return unit.y_log2_x(zero, zero); }, indefinite, flag::invalid},
+        {"0 log2 0 is invalid", [] { return unit.y_log2_x(zero, zero); }, indefinite,
+         flag::invalid},
         {"log2 of a negative number is invalid",
          [] { return unit.y_log2_x(one, bits(0xBFFF, 0x8000000000000000)); }, indefinite,
          flag::invalid},
@@ -244,10 +275,10 @@ TEST(software_known_answers, rounding_to_single) {
         {"(1 - 2^-25) 2^-126 rounds up to the smallest normal: not tiny after rounding, so no "
          "underflow",
          bits(0x3F80, 0xFFFFFF8000000000), 0x00800000, flag::precision},
-        {"2^128 - 2^103 rounds up to 2^128: overflow", bits(0x407E, 0xFFFFFF8000000000),
-         0x7F800000, flag::overflow | flag::precision},
-        {"2^128 - 2^104 is the largest single, exact", bits(0x407E, 0xFFFFFF0000000000),
-         0x7F7FFFFF, 0},
+        {"2^128 - 2^103 rounds up to 2^128: overflow", bits(0x407E, 0xFFFFFF8000000000), 0x7F800000,
+         flag::overflow | flag::precision},
+        {"2^128 - 2^104 is the largest single, exact", bits(0x407E, 0xFFFFFF0000000000), 0x7F7FFFFF,
+         0},
         {"the double nearest 0.1 rounds up to the single nearest 0.1",
          bits(0x3FFB, 0xCCCCCCCCCCCCD000), 0x3DCCCCCD, flag::precision},
         {"a signaling NaN keeps its top 23 fraction bits (bits 62..40: 000003) and becomes quiet, "

@@ -50,7 +50,9 @@ std::string show(const soft::wide& w) {
     return text;
 }
 
-std::string answer(const unit_result& r) { return show(r.value) + " " + std::to_string(r.exceptions); }
+std::string answer(const unit_result& r) {
+    return show(r.value) + " " + std::to_string(r.exceptions);
+}
 
 std::string answer(const std::string& op, std::istringstream& in) {
     const arithmetic_unit& unit = software_unit();
@@ -64,7 +66,8 @@ std::string answer(const std::string& op, std::istringstream& in) {
     if (op == "scale") return answer(unit.scale(x, y));
     if (op == "square_root") return answer(unit.square_root(x));
     if (op == "round_nearest") return answer(unit.round_to_integer(x, rounding::to_nearest_even));
-    if (op == "round_down") return answer(unit.round_to_integer(x, rounding::toward_minus_infinity));
+    if (op == "round_down")
+        return answer(unit.round_to_integer(x, rounding::toward_minus_infinity));
     if (op == "to_single") {
         const single_result r = unit.to_single(x);
         std::uint32_t bits;
@@ -88,7 +91,8 @@ std::string answer(const std::string& op, std::istringstream& in) {
     if (op == "y_log2_x") {
         // here x is the second operand
         const soft::operand o = soft::unpack(y);
-        const bool logarithm = o.kind == soft::operand_class::finite && !o.negative && !soft::is_one(o);
+        const bool logarithm =
+            o.kind == soft::operand_class::finite && !o.negative && !soft::is_one(o);
         bool exact = false;
         return answer(unit.y_log2_x(x, y)) + " " +
                (logarithm ? show(soft::log2_wide(o, exact)) : std::string("-"));

@@ -25,13 +25,13 @@ constexpr int shown_mismatches = 8;
 
 struct difference_tally {
     int cases = 0;
-    int different = 0;    // values one unit apart
-    int far_apart = 0;    // values more than one unit apart, or flags different
+    int different = 0; // values one unit apart
+    int far_apart = 0; // values more than one unit apart, or flags different
     std::uint64_t largest = 0;
 };
 
 class transcendental_against_x87 : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
     }
@@ -46,9 +46,8 @@ protected:
             return;
         }
         if (++t.far_apart <= shown_mismatches) {
-            ADD_FAILURE() << what << ": software " << hex(s.value) << " flags "
-                          << int(s.exceptions) << ", x87 " << hex(h.value) << " flags "
-                          << int(h.exceptions);
+            ADD_FAILURE() << what << ": software " << hex(s.value) << " flags " << int(s.exceptions)
+                          << ", x87 " << hex(h.value) << " flags " << int(h.exceptions);
         }
     }
 
@@ -79,13 +78,19 @@ protected:
 
 TEST_F(transcendental_against_x87, two_to_x_minus_1_special_and_out_of_range_operands) {
     const extended cases[] = {
-        bits(0x0000, 0), bits(0x8000, 0),                                       // +-0
-        bits(0x7FFF, 0x8000000000000000), bits(0xFFFF, 0x8000000000000000),     // +-inf
-        bits(0x3FFF, 0x8000000000000000), bits(0xBFFF, 0x8000000000000000),     // +-1: 1, -1/2
-        bits(0x3FFF, 0x8000000000000001), bits(0xBFFF, 0xC000000000000000),     // beyond +-1
-        bits(0x7000, 0x8000000000000000),                                       // far beyond
-        bits(0x7FFF, 0xC000000000000001), bits(0xFFFF, 0x8000000000000001),     // NaNs
-        bits(0x3FFE, 0x4000000000000000), bits(0x7FFF, 0x4000000000000000),     // unsupported
+        bits(0x0000, 0),
+        bits(0x8000, 0), // +-0
+        bits(0x7FFF, 0x8000000000000000),
+        bits(0xFFFF, 0x8000000000000000), // +-inf
+        bits(0x3FFF, 0x8000000000000000),
+        bits(0xBFFF, 0x8000000000000000), // +-1: 1, -1/2
+        bits(0x3FFF, 0x8000000000000001),
+        bits(0xBFFF, 0xC000000000000000), // beyond +-1
+        bits(0x7000, 0x8000000000000000), // far beyond
+        bits(0x7FFF, 0xC000000000000001),
+        bits(0xFFFF, 0x8000000000000001), // NaNs
+        bits(0x3FFE, 0x4000000000000000),
+        bits(0x7FFF, 0x4000000000000000), // unsupported
     };
     for (const extended& x : cases) {
         expect_identical("two_to_x_minus_1 " + hex(x), soft.two_to_x_minus_1(x),
@@ -102,7 +107,9 @@ TEST_F(transcendental_against_x87, two_to_x_minus_1_differs_by_at_most_one_unit)
         extended x;
         switch (source.between(0, 5)) {
         case 0: x = source.finite(source.between(-16445, -1)); break;
-        case 1: x = bits(source.one_in(2) ? 0x8000 : 0, source.next() >> source.between(1, 63)); break;
+        case 1:
+            x = bits(source.one_in(2) ? 0x8000 : 0, source.next() >> source.between(1, 63));
+            break;
         default: x = source.finite(source.between(-70, -1)); break; // the range 2^x - 1 is used in
         }
         tally("two_to_x_minus_1 " + hex(x), soft.two_to_x_minus_1(x),
@@ -113,11 +120,18 @@ TEST_F(transcendental_against_x87, two_to_x_minus_1_differs_by_at_most_one_unit)
 
 TEST_F(transcendental_against_x87, y_log2_x_special_operands) {
     const extended special[] = {
-        bits(0x0000, 0), bits(0x8000, 0), bits(0x7FFF, 0x8000000000000000),
-        bits(0xFFFF, 0x8000000000000000), bits(0x3FFF, 0x8000000000000000),
-        bits(0xBFFF, 0x8000000000000000), bits(0x3FFE, 0x8000000000000000),
-        bits(0x4000, 0xC000000000000000), bits(0x0000, 1), bits(0x8000, 1),
-        bits(0x7FFF, 0xC000000000000001), bits(0xFFFF, 0x8000000000000002),
+        bits(0x0000, 0),
+        bits(0x8000, 0),
+        bits(0x7FFF, 0x8000000000000000),
+        bits(0xFFFF, 0x8000000000000000),
+        bits(0x3FFF, 0x8000000000000000),
+        bits(0xBFFF, 0x8000000000000000),
+        bits(0x3FFE, 0x8000000000000000),
+        bits(0x4000, 0xC000000000000000),
+        bits(0x0000, 1),
+        bits(0x8000, 1),
+        bits(0x7FFF, 0xC000000000000001),
+        bits(0xFFFF, 0x8000000000000002),
         bits(0x3FFF, 0x4000000000000000),
     };
     for (const extended& y : special) {
@@ -133,8 +147,8 @@ TEST_F(transcendental_against_x87, y_log2_x_of_powers_of_two_is_exact) {
     // reports it as inexact.
     for (int i = 0; i < 2000; ++i) {
         const extended y = source.finite(source.between(-70, 70));
-        const extended x = bits(static_cast<std::uint16_t>(source.between(1, 0x7FFE)),
-                                std::uint64_t{1} << 63);
+        const extended x =
+            bits(static_cast<std::uint16_t>(source.between(1, 0x7FFE)), std::uint64_t{1} << 63);
         expect_identical("y_log2_x " + hex(y) + " " + hex(x), soft.y_log2_x(y, x),
                          x87_unit().y_log2_x(y, x));
     }
@@ -153,15 +167,15 @@ TEST_F(transcendental_against_x87, y_log2_x_differs_by_at_most_one_unit) {
         switch (source.between(0, 3)) {
         case 0: // near 1, where log2 x is small and must keep its relative precision
             x = source.one_in(2)
-                    ? bits(0x3FFF, (std::uint64_t{1} << 63) + (source.next() >> source.between(1, 63)))
+                    ? bits(0x3FFF,
+                           (std::uint64_t{1} << 63) + (source.next() >> source.between(1, 63)))
                     : bits(0x3FFE, ~std::uint64_t{0} - (source.next() >> source.between(1, 63)));
             break;
         case 1: x = source.any(); break;
         default: x = source.finite(source.exponent()); break;
         }
         x.sign_exponent &= 0x7FFF; // a positive argument, as the program passes
-        tally("y_log2_x " + hex(y) + " " + hex(x), soft.y_log2_x(y, x),
-              x87_unit().y_log2_x(y, x));
+        tally("y_log2_x " + hex(y) + " " + hex(x), soft.y_log2_x(y, x), x87_unit().y_log2_x(y, x));
     }
     report("y_log2_x");
 }

@@ -19,12 +19,13 @@ namespace {
 
 using test::bits;
 using test::hex;
+namespace flag = exception_flag;
 
 constexpr int random_cases = 100000;
 constexpr int shown_mismatches = 8;
 
 class software_against_x87 : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
     }
@@ -35,6 +36,7 @@ protected:
 
     // Counts a difference in value or flags and shows the first few.
     void check(const std::string& what, const unit_result& s, const unit_result& h) {
+        count_flags(h.exceptions);
         if (s.value == h.value && s.exceptions == h.exceptions) return;
         if (++mismatches_ <= shown_mismatches) {
             ADD_FAILURE() << what << ": software " << hex(s.value) << " flags " << int(s.exceptions)
@@ -42,6 +44,7 @@ protected:
         }
     }
     void check(const std::string& what, const single_result& s, const single_result& h) {
+        count_flags(h.exceptions);
         if (test::single_bits(s.value) == test::single_bits(h.value) &&
             s.exceptions == h.exceptions) {
             return;
@@ -126,7 +129,28 @@ protected:
         }
     }
 
+    // The sample must reach every kind of result the operation can give: the x87's flags over
+    // the sample include each of `expected` at least once, and some results are exact.
+    void count_flags(std::uint8_t flags) {
+        ++results_;
+        for (int bit = 0; bit < 6; ++bit) {
+            if (flags & (1 << bit)) ++flag_counts_[bit];
+        }
+    }
+    void expect_sample_reached(std::uint8_t expected) {
+        static const char* const names[] = {"invalid",  "denormal",  "zero_divide",
+                                            "overflow", "underflow", "precision"};
+        for (int bit = 0; bit < 6; ++bit) {
+            if (expected & (1 << bit)) {
+                EXPECT_GT(flag_counts_[bit], 0) << "no result in the sample raised " << names[bit];
+            }
+        }
+        EXPECT_LT(flag_counts_[5], results_) << "no exact result in the sample";
+    }
+
     int mismatches_ = 0;
+    int results_ = 0;
+    int flag_counts_[6] = {};
 };
 
 TEST_F(software_against_x87, addition) {
@@ -134,6 +158,7 @@ TEST_F(software_against_x87, addition) {
         const extended a = source.any();
         return std::pair{a, addend_for(a)};
     });
+    expect_sample_reached(flag::invalid | flag::denormal | flag::overflow | flag::precision);
 }
 
 TEST_F(software_against_x87, subtraction) {
@@ -141,6 +166,7 @@ TEST_F(software_against_x87, subtraction) {
         const extended a = source.any();
         return std::pair{a, addend_for(a)};
     });
+    expect_sample_reached(flag::invalid | flag::denormal | flag::overflow | flag::precision);
 }
 
 TEST_F(software_against_x87, multiplication) {
@@ -148,6 +174,8 @@ TEST_F(software_against_x87, multiplication) {
         const extended a = source.any();
         return std::pair{a, factor_for(a, 1)};
     });
+    expect_sample_reached(flag::invalid | flag::denormal | flag::overflow | flag::underflow |
+                          flag::precision);
 }
 
 TEST_F(software_against_x87, division) {
@@ -155,6 +183,8 @@ TEST_F(software_against_x87, division) {
         const extended a = source.any();
         return std::pair{a, factor_for(a, -1)};
     });
+    expect_sample_reached(flag::invalid | flag::denormal | flag::zero_divide | flag::overflow |
+                          flag::underflow | flag::precision);
 }
 
 TEST_F(software_against_x87, scaling_by_a_power_of_two) {
@@ -170,19 +200,23 @@ TEST_F(software_against_x87, scaling_by_a_power_of_two) {
         }
         return std::pair{x, power};
     });
+    expect_sample_reached(flag::invalid | flag::denormal | flag::overflow | flag::underflow |
+                          flag::precision);
 }
 
 TEST_F(software_against_x87, square_root) {
     auto one = [&](extended x) {
         check("square_root " + hex(x), soft.square_root(x), x87().square_root(x));
     };
-    for (const extended& x : test::edge_operands()) one(x);
+    for (const extended& x : test::edge_operands())
+        one(x);
     for (int i = 0; i < random_cases; ++i) {
         extended x = source.any();
         if (!source.one_in(4)) x.sign_exponent &= 0x7FFF;
         one(x);
     }
     EXPECT_EQ(mismatches_, 0);
+    expect_sample_reached(flag::invalid | flag::denormal | flag::precision);
 }
 
 TEST_F(software_against_x87, rounding_to_a_whole_number_both_ways) {
@@ -193,25 +227,30 @@ TEST_F(software_against_x87, rounding_to_a_whole_number_both_ways) {
                   soft.round_to_integer(x, direction), x87().round_to_integer(x, direction));
         }
     };
-    for (const extended& x : test::edge_operands()) one(x);
+    for (const extended& x : test::edge_operands())
+        one(x);
     for (int i = 0; i < random_cases; ++i) {
         // Mostly values with a fraction, many with a tail of exactly one half.
         one(source.one_in(3) ? source.any() : source.finite(source.between(-3, 66)));
     }
     EXPECT_EQ(mismatches_, 0);
+    expect_sample_reached(flag::invalid | flag::denormal | flag::precision);
 }
 
 TEST_F(software_against_x87, rounding_to_single) {
-    auto one = [&](extended x) { check("to_single " + hex(x), soft.to_single(x), x87().to_single(x)); };
-    for (const extended& x : test::edge_operands()) one(x);
+    auto one = [&](extended x) {
+        check("to_single " + hex(x), soft.to_single(x), x87().to_single(x));
+    };
+    for (const extended& x : test::edge_operands())
+        one(x);
     for (int i = 0; i < random_cases; ++i) {
         extended x;
         switch (source.between(0, 4)) {
         case 0: x = source.any(); break;
         case 1: { // a tie exactly at the single's last place, near the subnormal range too
             x = source.finite(source.between(-152, 128));
-            x.significand = (x.significand & ~((std::uint64_t{1} << 40) - 1)) |
-                            (std::uint64_t{1} << 39);
+            x.significand =
+                (x.significand & ~((std::uint64_t{1} << 40) - 1)) | (std::uint64_t{1} << 39);
             break;
         }
         default: x = source.finite(source.between(-160, 130)); break;
@@ -219,6 +258,7 @@ TEST_F(software_against_x87, rounding_to_single) {
         one(x);
     }
     EXPECT_EQ(mismatches_, 0);
+    expect_sample_reached(flag::invalid | flag::overflow | flag::underflow | flag::precision);
 }
 
 TEST_F(software_against_x87, comparison) {
@@ -233,7 +273,8 @@ TEST_F(software_against_x87, comparison) {
         }
     };
     for (const extended& a : test::edge_operands()) {
-        for (const extended& b : test::edge_operands()) one(a, b);
+        for (const extended& b : test::edge_operands())
+            one(a, b);
     }
     for (int i = 0; i < random_cases; ++i) {
         const extended a = source.any();
@@ -257,8 +298,8 @@ TEST_F(software_against_x87, widening_conversions) {
     auto random_double = [&] {
         std::uint64_t b = s.next();
         switch (s.between(0, 4)) {
-        case 0: b &= 0x800FFFFFFFFFFFFFULL; break;                        // zero or subnormal
-        case 1: b |= 0x7FF0000000000000ULL; break;                        // infinity or NaN
+        case 0: b &= 0x800FFFFFFFFFFFFFULL; break; // zero or subnormal
+        case 1: b |= 0x7FF0000000000000ULL; break; // infinity or NaN
         case 2: b &= s.one_in(2) ? 0x8FFFFFFFFFFFFFFFULL : ~std::uint64_t{0}; break;
         default: break;
         }
@@ -277,16 +318,16 @@ TEST_F(software_against_x87, widening_conversions) {
         std::memcpy(&f, &b, sizeof f);
         return f;
     };
-    for (std::int64_t v : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1},
-                           std::numeric_limits<std::int64_t>::min(),
-                           std::numeric_limits<std::int64_t>::max()}) {
+    for (std::int64_t v :
+         {std::int64_t{0}, std::int64_t{1}, std::int64_t{-1},
+          std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()}) {
         check("from_integer " + std::to_string(v), soft.from_integer(v), x87().from_integer(v));
     }
     for (int i = 0; i < random_cases; ++i) {
         const double d = random_double();
         const float f = random_float();
-        const std::int64_t n = static_cast<std::int64_t>(s.next() >> s.between(0, 63)) *
-                               (s.one_in(2) ? -1 : 1);
+        const std::int64_t n =
+            static_cast<std::int64_t>(s.next() >> s.between(0, 63)) * (s.one_in(2) ? -1 : 1);
         check("from_double " + std::to_string(d), soft.from_double(d), x87().from_double(d));
         check("from_single " + std::to_string(f), soft.from_single(f), x87().from_single(f));
         check("from_integer " + std::to_string(n), soft.from_integer(n), x87().from_integer(n));

@@ -37,19 +37,25 @@ TEST(wide_integers, portable_product_is_the_full_product) {
 #endif
     };
     for (std::uint64_t a : edges) {
-        for (std::uint64_t b : edges) check(a, b);
+        for (std::uint64_t b : edges)
+            check(a, b);
     }
     // (2^64 - 1)^2 = 2^128 - 2^65 + 1
     EXPECT_EQ(multiply_portable(~std::uint64_t{0}, ~std::uint64_t{0}),
               (u128{0xFFFFFFFFFFFFFFFE, 1}));
-    for (int i = 0; i < 20000; ++i) check(random(), random() >> (random() % 64));
+    for (int i = 0; i < 20000; ++i)
+        check(random(), random() >> (random() % 64));
 }
 
 TEST(wide_integers, portable_quotient_meets_the_division_identity) {
     // Divisors whose low half is large make the first digit estimate too big, which the
     // correction steps must catch; numerators just below d x 2^64 give the largest quotients.
-    const std::uint64_t divisors[] = {top, top | 1, ~std::uint64_t{0}, 0x80000000FFFFFFFF,
-                                      0xFFFFFFFF00000000, 0x8000000100000000};
+    const std::uint64_t divisors[] = {top,
+                                      top | 1,
+                                      ~std::uint64_t{0},
+                                      0x80000000FFFFFFFF,
+                                      0xFFFFFFFF00000000,
+                                      0x8000000100000000};
     for (std::uint64_t d : divisors) {
         expect_division_identity(u128{d - 1, ~std::uint64_t{0}}, d);
         expect_division_identity(u128{0, 0}, d);

@@ -17,9 +17,9 @@ TEST(unit_choice, the_setting_decides_where_a_unit_is_fitted_and_nothing_helps_w
         bool hardware;
     } const cases[] = {
         {setting_answer::yes, true, true},
-        {setting_answer::absent, true, true},  // the probe finds the unit
-        {setting_answer::no, true, false},     // unit there, left unused
-        {setting_answer::yes, false, false},   // nothing to use: software path
+        {setting_answer::absent, true, true}, // the probe finds the unit
+        {setting_answer::no, true, false},    // unit there, left unused
+        {setting_answer::yes, false, false},  // nothing to use: software path
         {setting_answer::absent, false, false},
         {setting_answer::no, false, false},
     };
@@ -68,9 +68,9 @@ TEST(console_kind, forty_columns_only_on_a_terminal_narrower_than_eighty) {
         int columns;
         int width;
     } const cases[] = {
-        {true, 80, 80},  {true, 79, 40}, {true, 40, 40},  {true, 1, 40},
-        {true, 132, 80}, {true, 0, 80},  // a terminal that does not tell its width
-        {false, 30, 80}, {false, 0, 80}, // a stream has no width of its own
+        {true, 80, 80},  {true, 79, 40},  {true, 40, 40},
+        {true, 1, 40},   {true, 132, 80}, {true, 0, 80}, // a terminal that does not tell its width
+        {false, 30, 80}, {false, 0, 80},                 // a stream has no width of its own
     };
     for (const auto& c : cases) {
         EXPECT_EQ(screen_width_for(c.terminal, c.columns), c.width)

@@ -15,7 +15,7 @@
 namespace octaloop::testing {
 
 class pseudo_terminal {
-public:
+  public:
     pseudo_terminal() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
@@ -50,7 +50,7 @@ public:
         [[maybe_unused]] const ssize_t n = ::write(master_, keys.data(), keys.size());
     }
 
-private:
+  private:
     static std::string drain(int fd) {
         std::string got;
         for (;;) {

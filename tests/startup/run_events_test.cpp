@@ -17,7 +17,7 @@ namespace {
 
 // Signals as flags a test sets, with every call written to a log.
 class fake_signals final : public pending_signals {
-public:
+  public:
     explicit fake_signals(std::vector<std::string>& log) : log_(&log) {}
 
     bool break_arrived = false;
@@ -35,7 +35,7 @@ public:
         if (continue_when_stopped) continue_arrived = true;
     }
 
-private:
+  private:
     static bool take(bool& flag) {
         const bool was = flag;
         flag = false;
@@ -45,21 +45,21 @@ private:
 };
 
 class fake_terminal final : public terminal_control {
-public:
+  public:
     explicit fake_terminal(std::vector<std::string>& log) : log_(&log) {}
     void give_back() override { log_->push_back("give back"); }
     void take_again(bool cursor_shown) override {
         log_->push_back(cursor_shown ? "take, cursor shown" : "take, cursor hidden");
     }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 
 // A keyboard over a script whose wake-ups are break signals: each `woken` arms the break, as
 // the handler of Ctrl+backslash does before it writes to the wake pipe.
 class breaking_keyboard final : public keyboard {
-public:
+  public:
     breaking_keyboard(scripted_keyboard& script, fake_signals& signals)
         : script_(&script), signals_(&signals) {}
     wait_result wait() override {
@@ -70,13 +70,13 @@ public:
     key take() override { return script_->take(); }
     void drop_waiting() override { script_->drop_waiting(); }
 
-private:
+  private:
     scripted_keyboard* script_;
     fake_signals* signals_;
 };
 
 class run_events_test : public ::testing::Test {
-protected:
+  protected:
     std::vector<std::string> log;
     fake_signals signals{log};
     fake_terminal terminal{log};
@@ -130,7 +130,7 @@ TEST_F(run_events_test, the_break_request_is_taken_once) {
 
 // The break check point inside the run-time, with the dialogue's services.
 class poll_break_test : public run_events_test {
-protected:
+  protected:
     scripted_keyboard script;
     breaking_keyboard keys{script, signals};
     run_time run{chosen_unit(setting_answer::absent), screen, keys, &events};
@@ -162,7 +162,7 @@ TEST_F(poll_break_test, a_break_before_the_dialogue_starts_is_forgotten) {
 TEST_F(poll_break_test, during_output_the_item_shown_is_completed_and_the_next_shows_nothing) {
     run.program_start();
     run.output().print_text("Q = ");
-    signals.break_arrived = true; // Ctrl+backslash while "Q = " is being shown
+    signals.break_arrived = true;  // Ctrl+backslash while "Q = " is being shown
     run.output().print_line_end(); // no check point: the line still ends
     EXPECT_THROW(run.output().print_text("Bandwidth = "), program_ended);
     EXPECT_EQ(screen.row_text(22), "Q =");

@@ -11,13 +11,13 @@ namespace {
 
 // An environment in the layout of `environ`: the entries, then a null pointer.
 class environment {
-public:
+  public:
     environment(std::initializer_list<const char*> entries) : entries_(entries) {
         entries_.push_back(nullptr);
     }
     const char* const* get() const { return entries_.data(); }
 
-private:
+  private:
     std::vector<const char*> entries_;
 };
 

@@ -70,11 +70,11 @@ TEST(raw_mode, everything_else_stays_as_found) {
     EXPECT_EQ(raw.c_oflag, found.c_oflag) << "output processing (OPOST, ONLCR) is untouched";
     EXPECT_EQ(raw.c_cflag, found.c_cflag);
     EXPECT_EQ(raw.c_iflag, found.c_iflag & ~static_cast<tcflag_t>(ICRNL | IXON));
-    EXPECT_EQ(raw.c_lflag,
-              found.c_lflag & ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN));
+    EXPECT_EQ(raw.c_lflag, found.c_lflag & ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN));
     EXPECT_EQ(cfgetispeed(&raw), cfgetispeed(&found));
     EXPECT_EQ(cfgetospeed(&raw), cfgetospeed(&found));
-    for (const int i : {VERASE, VKILL, VEOF}) EXPECT_EQ(raw.c_cc[i], found.c_cc[i]) << i;
+    for (const int i : {VERASE, VKILL, VEOF})
+        EXPECT_EQ(raw.c_cc[i], found.c_cc[i]) << i;
 }
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr std::string_view take_bytes = "\r\x1b[0m\x1b[?7l\x1b[?25l";
 constexpr std::string_view give_back_bytes = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 class terminal_session_test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(pty.ok());
         found = pty.modes();

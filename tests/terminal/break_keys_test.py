@@ -76,15 +76,21 @@ class at_the_first_question(unittest.TestCase):
         pane.wait_for_row(SECOND_PROMPT.rstrip())
         self.assertEqual(pane.screen()[row], FIRST_PROMPT + "12")
 
-    def test_keys_typed_after_the_break_key_are_dropped(self):
+    def test_keys_typed_ahead_of_a_break_are_dropped(self):
         pane, row = self.start()
-        # The break key and more keys in one go: the ones behind it must not reach the shell
-        # or the terminal's input after the end.
         pane.type("5")
-        pane.press("C-\\")
+        pane.wait_for_row(FIRST_PROMPT + "5")
+        # Stopped, the program reads nothing: the next keys wait in the terminal, and the break
+        # arrives behind them.
+        pane.signal(signal.SIGSTOP)
+        tmux_pane.wait_for(lambda: pane.state() == "T", "the program to stop")
         pane.type("678")
-        self.assertEqual(pane.wait_for_end(), "exit 0")
-        self.assertEqual(pane.screen()[row], FIRST_PROMPT + "5")
+        pane.press("Enter")
+        tmux_pane.wait_for(lambda: pane.input_waiting() == 4, "the keys to wait in the terminal")
+        pane.signal(signal.SIGINT)
+        pane.signal(signal.SIGCONT)
+        self.check_ended_at_the_prompt(pane, row, "5")
+        self.assertEqual(pane.read("pending"), "0", "the keys typed ahead were left behind")
 
     def test_a_hangup_ignored_at_start_stays_ignored(self):
         pane, row = self.start(ignore=["SIGHUP"])  # as under nohup

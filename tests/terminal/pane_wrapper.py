@@ -11,13 +11,17 @@ Written to OUTDIR, each file made whole at once (written aside, then renamed):
   stty_before  `stty -g` of the pane's terminal before the start
   pid          the program's process id, once it runs
   stty_after   `stty -g` after it has ended
+  pending      how many typed bytes the program left in the terminal's input
   status       "exit N" or "signal N", written last
 Then the wrapper waits, writing nothing, so the pane keeps showing what the program left.
 """
+import fcntl
 import os
 import signal
+import struct
 import subprocess
 import sys
+import termios
 
 
 def write_whole(outdir, name, text):
@@ -29,6 +33,10 @@ def write_whole(outdir, name, text):
 
 def stty_g():
     return subprocess.run(["stty", "-g"], stdin=0, capture_output=True, text=True).stdout.strip()
+
+
+def bytes_waiting(fd):
+    return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
 
 
 def main():
@@ -71,6 +79,7 @@ def main():
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
     os.tcsetpgrp(0, os.getpgrp())
     write_whole(outdir, "stty_after", stty_g())
+    write_whole(outdir, "pending", str(bytes_waiting(0)))
     if os.WIFSIGNALED(status):
         write_whole(outdir, "status", "signal %d" % os.WTERMSIG(status))
     else:

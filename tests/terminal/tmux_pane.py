@@ -3,12 +3,15 @@
 Every wait polls what the pane shows (every 20 ms, up to a generous timeout), so the tests keep
 their pace on a slow machine and never rest on a fixed sleep alone.
 """
+import fcntl
 import os
 import shlex
 import shutil
 import subprocess
 import sys
+import struct
 import tempfile
+import termios
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -48,14 +51,26 @@ class Server:
         self.count = 0
 
     def tmux(self, *args):
+        # Outside any tmux the tests may themselves run in.
+        env = {k: v for k, v in os.environ.items() if k not in ("TMUX", "TMUX_PANE")}
         done = subprocess.run(["tmux", "-L", self.socket, "-f", self.config, *args],
-                              capture_output=True, text=True)
+                              capture_output=True, text=True, env=env)
         if done.returncode != 0:
             raise AssertionError("tmux %s: %s" % (" ".join(args), done.stderr.strip()))
         return done.stdout
 
     def kill(self):
+        """Ends the server and removes its socket, which a killed server leaves behind."""
+        try:
+            socket_path = self.tmux("display", "-p", "#{socket_path}").strip()
+        except AssertionError:
+            socket_path = None  # no session left, so no server either
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        if socket_path:
+            try:
+                os.unlink(socket_path)
+            except FileNotFoundError:
+                pass
         shutil.rmtree(self.workdir, ignore_errors=True)
 
 
@@ -107,10 +122,24 @@ class Pane:
             "display", "-p", "-t", self.name, "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
         return int(x), int(y), flag == "1"
 
+    def tty(self):
+        return self.server.tmux("display", "-p", "-t", self.name, "#{pane_tty}").strip()
+
+    def autowrap(self):
+        """Whether the terminal wraps at the right margin by itself."""
+        return self.server.tmux("display", "-p", "-t", self.name, "#{wrap_flag}").strip() == "1"
+
     def stty_now(self):
-        tty = self.server.tmux("display", "-p", "-t", self.name, "#{pane_tty}").strip()
-        return subprocess.run(["stty", "-F", tty, "-g"], capture_output=True,
+        return subprocess.run(["stty", "-F", self.tty(), "-g"], capture_output=True,
                               text=True).stdout.strip()
+
+    def input_waiting(self):
+        """How many typed bytes wait in the terminal's input, unread by anyone."""
+        fd = os.open(self.tty(), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        try:
+            return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
+        finally:
+            os.close(fd)
 
     def wait_for_row(self, text):
         """Waits until some row of the pane reads exactly `text`; gives its row number."""
