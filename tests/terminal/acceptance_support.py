@@ -1,0 +1,212 @@
+"""What the acceptance tests need beyond tmux_pane: the dialogue's texts and the rows they make,
+whole screens with the rows scrolled away, an interactive shell pane, and reading back the bytes
+a program wrote to its terminal.
+
+Every wait polls what the pane shows (tmux_pane.wait_for), never a fixed sleep alone.
+"""
+import os
+import shlex
+import time
+
+import tmux_pane
+
+# The four questions as the dialogue passes them; each is followed by "? " on the screen.
+PROMPTS = (
+    "Length of Section in Feet -- ",
+    "Frequency in MHz -- ",
+    "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ",
+    "Transmitter Power (Watts) -- ",
+)
+TITLE_ROWS = (
+    "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL",
+    "LOOP ANTENNA OF SMALL DIMENSION. ORIGINAL ARTICLE",
+    "           TAKEN FROM JUNE, 1986 YOV",
+)
+CREDIT_ROW = "     PROGRAM BY THE OCTALOOP DEVELOPERS."
+HEADING = "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:"
+
+# The two worked examples: the answers typed and the ten result rows, each label followed by the
+# number text (sign position, 16 digits, trailing blank), written here without the row's final
+# blank since a terminal shows no difference.
+EXAMPLE_ONE = (
+    ("2", "14", ".75", "100"),
+    (
+        "Radiation Resistance =  .4843516051769257  Ohms.",
+        "Loss Resistance =  1.721284724771976E-002",
+        "Efficiency =  .9656816720962524",
+        "Inductance =  4.349226401245687E-006",
+        "Inductive Reactance =  382.5779418945312",
+        "Tuning Capacitor =  29.71475601196289",
+        "Q =  381.3846130371094",
+        "Bandwidth =  3.670835122466087E-002",
+        "Distributed Capacitance =  13.11999988555908",
+        "Capacitor Voltage =  3819.80810546875",
+    ),
+)
+EXAMPLE_TWO = (
+    ("1", "7", ".5", "50"),
+    (
+        "Radiation Resistance =  1.891998457722366E-003  Ohms.",
+        "Loss Resistance =  1.054067350924015E-002",
+        "Efficiency =  .152179554104805",
+        "Inductance =  2.034974841080839E-006",
+        "Inductive Reactance =  89.50286865234375",
+        "Tuning Capacitor =  254.0300750732422",
+        "Q =  3599.50244140625",
+        "Bandwidth =  1.944713178090751E-003",
+        "Distributed Capacitance =  6.559999942779541",
+        "Capacitor Voltage =  4013.513427734375",
+    ),
+)
+
+# The banner as it stands in 80 columns: three title rows, an empty row, the credit line and
+# three empty rows; the first question follows on the ninth row.
+BANNER_ROWS_80 = [*TITLE_ROWS, "", CREDIT_ROW, "", "", ""]
+
+
+def entry_row(index, answer):
+    """The row of question `index` (0 to 3) with `answer` typed, in 80 columns."""
+    return PROMPTS[index] + "? " + answer
+
+
+def run_rows_80(example):
+    """Every row a complete run in 80 columns writes, from the row it starts on, and last the
+    empty row where the cursor ends: 28 rows of output and the cursor's row."""
+    answers, results = example
+    return [*BANNER_ROWS_80,
+            *[entry_row(i, a) for i, a in enumerate(answers)],
+            "", HEADING, "", "", "", "",
+            *results,
+            ""]
+
+
+def wait_until_equal(get, expected, timeout=tmux_pane.TIMEOUT_SECONDS):
+    """Polls get() until it equals `expected` or the timeout passes; gives the last value, so
+    that the caller's assertEqual shows the difference when it never came."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = get()
+        if value == expected or time.monotonic() > deadline:
+            return value
+        time.sleep(tmux_pane.POLL_SECONDS)
+
+
+def all_rows(pane):
+    """The pane's rows from the oldest row scrolled into its history down to its bottom row,
+    trailing blanks removed."""
+    return pane.server.tmux("capture-pane", "-p", "-S", "-", "-t", pane.name).split("\n")[:-1]
+
+
+def history_size(pane):
+    """How many rows have scrolled off the top of the pane."""
+    return int(pane.server.tmux("display", "-p", "-t", pane.name, "#{history_size}"))
+
+
+class ShellPane(tmux_pane.Pane):
+    """An interactive bash in a pane of its own, with the prompt "accept$ ", run in a folder of
+    its own that holds the script `go`:
+
+        stty -g > stty_before
+        <the lines given as `before_program`>
+        <the program>
+        stty -g > stty_after
+        printf "exit N" > status       (N the program's exit status)
+
+    so that typing "./go" and Enter runs the program from a shell as a user does (in the shell's
+    foreground job) and leaves the same files the pane wrapper leaves. The shell prints its next
+    prompt where the program left the cursor. There is no program pid here: `state` and `signal`
+    of Pane are not for this pane.
+    """
+
+    PROMPT = "accept$ "
+
+    def __init__(self, server, program, width=80, height=25, before_program=()):
+        server.count += 1
+        self.server = server
+        self.name = "shell%d" % server.count
+        self.outdir = os.path.join(server.workdir, self.name)
+        os.mkdir(self.outdir)
+        self.pid = None
+        script = ["stty -g > stty_before.part && mv stty_before.part stty_before",
+                  *before_program,
+                  shlex.quote(program),
+                  'code=$?',
+                  "stty -g > stty_after.part && mv stty_after.part stty_after",
+                  "printf 'exit %s' $code > status.part && mv status.part status"]
+        go = os.path.join(self.outdir, "go")
+        with open(go, "w") as f:
+            f.write("#!/bin/sh\n" + "\n".join(script) + "\n")
+        os.chmod(go, 0o755)
+        shell = ["env", "-u", "87", "-u", "CGASNOWCHK", "-u", "PROMPT_COMMAND",
+                 "PS1=" + self.PROMPT, "HISTFILE=/dev/null", "INPUTRC=/dev/null",
+                 "bash", "--norc", "--noprofile", "-i"]
+        server.tmux("new-session", "-d", "-s", self.name, "-x", str(width), "-y", str(height),
+                    "-c", self.outdir, shlex.join(shell))
+        self.wait_for_row(self.PROMPT.rstrip())
+
+    def record_output(self):
+        """From now on every byte written to the pane's terminal is kept; gives a function that
+        reads what has been kept so far."""
+        path = os.path.join(self.outdir, "output")
+        self.server.tmux("pipe-pane", "-O", "-t", self.name, "cat > " + shlex.quote(path))
+
+        def kept():
+            try:
+                with open(path, "rb") as f:
+                    return f.read()
+            except FileNotFoundError:
+                return b""
+        return kept
+
+
+def characters_with_visibility(data):
+    """Walks the bytes written to a terminal and gives the printable characters (codes 32 to 126)
+    as one text, together with a list that tells for each of them whether the cursor was shown
+    (DEC mode 25 set) when it was written. The cursor counts as shown at the start, as a
+    terminal's cursor is. Control codes and every escape sequence are passed over; only "?25h"
+    and "?25l" (also inside a list such as "?7;25l") change the state."""
+    text, shown_flags = [], []
+    shown = True
+    i = 0
+    while i < len(data):
+        byte = data[i]
+        if byte == 0x1B and i + 1 < len(data):
+            kind = data[i + 1]
+            if kind == ord("["):  # CSI: parameters, intermediates, one final byte
+                j = i + 2
+                while j < len(data) and 0x20 <= data[j] <= 0x3F:
+                    j += 1
+                if j < len(data):
+                    body = data[i + 2:j].decode("ascii", "replace")
+                    final = chr(data[j])
+                    if body.startswith("?") and final in "hl" and "25" in body[1:].split(";"):
+                        shown = final == "h"
+                i = j + 1
+                continue
+            if kind == ord("]"):  # OSC: up to BEL or ESC backslash
+                j = i + 2
+                while j < len(data) and data[j] != 0x07 and data[j:j + 2] != b"\x1b\\":
+                    j += 1
+                i = j + (2 if data[j:j + 2] == b"\x1b\\" else 1)
+                continue
+            j = i + 1  # ESC, intermediates, one final byte
+            while j < len(data) and 0x20 <= data[j] <= 0x2F:
+                j += 1
+            i = j + 1
+            continue
+        if 0x20 <= byte <= 0x7E:
+            text.append(chr(byte))
+            shown_flags.append(shown)
+        i += 1
+    return "".join(text), shown_flags
+
+
+def open_gate(path):
+    """Lets a `cat FIFO > /dev/null` in a pane go on: opens the FIFO for writing, once a reader
+    holds it open, and closes it again."""
+    def try_open():
+        try:
+            return os.open(path, os.O_WRONLY | os.O_NONBLOCK) + 1
+        except OSError:  # ENXIO: no reader yet
+            return 0
+    os.close(tmux_pane.wait_for(try_open, "the gate's reader") - 1)
