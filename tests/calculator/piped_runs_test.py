@@ -9,35 +9,14 @@ import subprocess
 import sys
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, PROMPTS, SECOND_EXAMPLE,  # noqa: E402
+                            TITLE_ROWS, result_rows)
+
 PROGRAM = []  # the command that starts the program
 
-BANNER = (
-    "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL\n"
-    "LOOP ANTENNA OF SMALL DIMENSION. ORIGINAL ARTICLE\n"
-    "           TAKEN FROM JUNE, 1986 YOV\n"
-    "\n"
-    "     PROGRAM BY THE OCTALOOP DEVELOPERS.\n"
-    "\n\n\n"
-)
-PROMPTS = [
-    "Length of Section in Feet -- ? ",
-    "Frequency in MHz -- ? ",
-    "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ? ",
-    "Transmitter Power (Watts) -- ? ",
-]
-HEADING = "\nPARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:\n\n\n\n\n"
-LABELS = [
-    "Radiation Resistance = ",
-    "Loss Resistance = ",
-    "Efficiency = ",
-    "Inductance = ",
-    "Inductive Reactance = ",
-    "Tuning Capacitor = ",
-    "Q = ",
-    "Bandwidth = ",
-    "Distributed Capacitance = ",
-    "Capacitor Voltage = ",
-]
+BANNER = "".join(row + "\n" for row in TITLE_ROWS) + "\n" + CREDIT_ROW + "\n" + "\n\n\n"
+HEADING_ROWS = "\n" + HEADING + "\n\n\n\n\n"
 
 
 def run(stdin_bytes, env=None):
@@ -55,28 +34,11 @@ def entries(answers):
 
 
 def listing(numbers):
-    rows = []
-    for i, (label, number) in enumerate(zip(LABELS, numbers)):
-        rows.append(label + number + (" Ohms." if i == 0 else "") + "\n")
-    return "".join(rows)
+    return "".join(row + "\n" for row in result_rows(numbers))
 
 
 def report(number, location):
     return "\nError %d  at pgm-ctr: %d " % (number, location)
-
-
-FIRST_EXAMPLE = [
-    " .4843516051769257 ", " 1.721284724771976E-002 ", " .9656816720962524 ",
-    " 4.349226401245687E-006 ", " 382.5779418945312 ", " 29.71475601196289 ",
-    " 381.3846130371094 ", " 3.670835122466087E-002 ", " 13.11999988555908 ",
-    " 3819.80810546875 ",
-]
-SECOND_EXAMPLE = [
-    " 1.891998457722366E-003 ", " 1.054067350924015E-002 ", " .152179554104805 ",
-    " 2.034974841080839E-006 ", " 89.50286865234375 ", " 254.0300750732422 ",
-    " 3599.50244140625 ", " 1.944713178090751E-003 ", " 6.559999942779541 ",
-    " 4013.513427734375 ",
-]
 
 
 class worked_examples(unittest.TestCase):
@@ -84,13 +46,13 @@ class worked_examples(unittest.TestCase):
         status, out, err = run("".join(a + "\n" for a in answers).encode(), env)
         self.assertEqual(status, 0)
         self.assertEqual(err, "")
-        self.assertEqual(out, BANNER + entries(answers) + HEADING + listing(numbers))
+        self.assertEqual(out, BANNER + entries(answers) + HEADING_ROWS + listing(numbers))
 
     def test_first_example(self):
-        self.check_full_run(["2", "14", "0.75", "100"], FIRST_EXAMPLE)
+        self.check_full_run(*FIRST_EXAMPLE)
 
     def test_second_example(self):
-        self.check_full_run(["1", "7", ".5", "50"], SECOND_EXAMPLE)
+        self.check_full_run(*SECOND_EXAMPLE)
 
     def test_full_run_writes_28_rows_and_ends_at_the_start_of_the_29th(self):
         _, out, _ = run(b"2\n14\n0.75\n100\n")
@@ -103,11 +65,11 @@ class worked_examples(unittest.TestCase):
     def test_crlf_and_a_missing_last_newline_are_read_the_same(self):
         status, out, _ = run(b"2\r\n14\r\n0.75\r\n100")
         self.assertEqual(status, 0)
-        self.assertEqual(out, BANNER + entries(["2", "14", "0.75", "100"]) + HEADING
-                         + listing(FIRST_EXAMPLE))
+        self.assertEqual(out, BANNER + entries(["2", "14", "0.75", "100"]) + HEADING_ROWS
+                         + listing(FIRST_EXAMPLE[1]))
 
     def test_negative_side_and_diameter_give_the_full_listing_with_these_signs(self):
-        numbers = list(FIRST_EXAMPLE)
+        numbers = list(FIRST_EXAMPLE[1])
         for i in (3, 4, 5, 6, 7, 8):  # inductance .. distributed capacitance change sign
             numbers[i] = "-" + numbers[i][1:]
         self.check_full_run(["-2", "14", "-0.75", "100"], numbers)

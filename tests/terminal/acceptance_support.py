@@ -6,58 +6,21 @@ Every wait polls what the pane shows (tmux_pane.wait_for), never a fixed sleep a
 """
 import os
 import shlex
+import sys
 import time
 
 import tmux_pane
 
-# The four questions as the dialogue passes them; each is followed by "? " on the screen.
-PROMPTS = (
-    "Length of Section in Feet -- ",
-    "Frequency in MHz -- ",
-    "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ",
-    "Transmitter Power (Watts) -- ",
-)
-TITLE_ROWS = (
-    "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL",
-    "LOOP ANTENNA OF SMALL DIMENSION. ORIGINAL ARTICLE",
-    "           TAKEN FROM JUNE, 1986 YOV",
-)
-CREDIT_ROW = "     PROGRAM BY THE OCTALOOP DEVELOPERS."
-HEADING = "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, QUESTIONS,  # noqa: E402,F401
+                            SECOND_EXAMPLE, TITLE_ROWS, shown_result_rows)
 
-# The two worked examples: the answers typed and the ten result rows, each label followed by the
-# number text (sign position, 16 digits, trailing blank), written here without the row's final
-# blank since a terminal shows no difference.
-EXAMPLE_ONE = (
-    ("2", "14", ".75", "100"),
-    (
-        "Radiation Resistance =  .4843516051769257  Ohms.",
-        "Loss Resistance =  1.721284724771976E-002",
-        "Efficiency =  .9656816720962524",
-        "Inductance =  4.349226401245687E-006",
-        "Inductive Reactance =  382.5779418945312",
-        "Tuning Capacitor =  29.71475601196289",
-        "Q =  381.3846130371094",
-        "Bandwidth =  3.670835122466087E-002",
-        "Distributed Capacitance =  13.11999988555908",
-        "Capacitor Voltage =  3819.80810546875",
-    ),
-)
-EXAMPLE_TWO = (
-    ("1", "7", ".5", "50"),
-    (
-        "Radiation Resistance =  1.891998457722366E-003  Ohms.",
-        "Loss Resistance =  1.054067350924015E-002",
-        "Efficiency =  .152179554104805",
-        "Inductance =  2.034974841080839E-006",
-        "Inductive Reactance =  89.50286865234375",
-        "Tuning Capacitor =  254.0300750732422",
-        "Q =  3599.50244140625",
-        "Bandwidth =  1.944713178090751E-003",
-        "Distributed Capacitance =  6.559999942779541",
-        "Capacitor Voltage =  4013.513427734375",
-    ),
-)
+# The four questions as the dialogue passes them; each is followed by "? " on the screen.
+PROMPTS = QUESTIONS
+
+# The two worked examples: the answers typed and the ten result rows as the screen shows them.
+EXAMPLE_ONE = (FIRST_EXAMPLE[0], tuple(shown_result_rows(FIRST_EXAMPLE[1])))
+EXAMPLE_TWO = (SECOND_EXAMPLE[0], tuple(shown_result_rows(SECOND_EXAMPLE[1])))
 
 # The banner as it stands in 80 columns: three title rows, an empty row, the credit line and
 # three empty rows; the first question follows on the ninth row.

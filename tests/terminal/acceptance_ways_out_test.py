@@ -91,7 +91,7 @@ class ways_out(unittest.TestCase):
         self.assertEqual(
             accept.wait_until_equal(lambda: (pane.autowrap(), pane.cursor()), taken_again),
             taken_again)
-        pane.type("4\r.75\r100\r")
+        pane.type("4\r0.75\r100\r")
         expected = accept.run_rows_80(accept.EXAMPLE_ONE)
         self.check_left_as_found(pane, expected[4:-1], (0, 24))
         self.assertEqual(accept.all_rows(pane), expected)

@@ -18,26 +18,12 @@ import tmux_pane
 PROGRAM = None
 SERVER = None
 
-PROMPTS = [
-    "Length of Section in Feet -- ? ",
-    "Frequency in MHz -- ? ",
-    "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ? ",
-    "Transmitter Power (Watts) -- ? ",
-]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from dialogue_texts import FIRST_EXAMPLE, PROMPTS, shown_result_rows  # noqa: E402
+
 # The first worked example: side 2 ft, 14 MHz, 0.75 in, 100 W.
-ANSWERS = ["2", "14", "0.75", "100"]
-LISTING = [
-    "Radiation Resistance =  .4843516051769257  Ohms.",
-    "Loss Resistance =  1.721284724771976E-002",
-    "Efficiency =  .9656816720962524",
-    "Inductance =  4.349226401245687E-006",
-    "Inductive Reactance =  382.5779418945312",
-    "Tuning Capacitor =  29.71475601196289",
-    "Q =  381.3846130371094",
-    "Bandwidth =  3.670835122466087E-002",
-    "Distributed Capacitance =  13.11999988555908",
-    "Capacitor Voltage =  3819.80810546875",
-]
+ANSWERS = list(FIRST_EXAMPLE[0])
+LISTING = shown_result_rows(FIRST_EXAMPLE[1])
 
 
 def setUpModule():
