@@ -60,17 +60,19 @@ conversion convert(const arithmetic_unit& unit, const std::string& line) {
     return c;
 }
 
-// Two finite extended values of the same sign one unit apart in the last place (a carry into the
-// exponent included), or equal.
-bool within_one_unit(extended a, extended b) {
-    if (a == b) return true;
-    if (is_negative(a) != is_negative(b) || is_nonfinite(a) || is_nonfinite(b)) return false;
-    constexpr std::uint64_t fraction_bits = ~extended_integer_bit;
+// How many representable values lie between two finite, non-zero extended values of the same
+// sign, counted along the normal significands (at most `limit`, which means "farther").
+std::uint64_t units_apart(extended a, extended b, std::uint64_t limit) {
+    if (a == b) return 0;
+    if (is_negative(a) != is_negative(b) || !is_normal(a) || !is_normal(b)) return limit;
     if (biased_exponent(a) > biased_exponent(b)) std::swap(a, b);
+    constexpr std::uint64_t fraction_bits = ~extended_integer_bit;
     const std::uint64_t fa = a.significand & fraction_bits, fb = b.significand & fraction_bits;
-    if (biased_exponent(a) == biased_exponent(b)) return fa + 1 == fb || fb + 1 == fa;
-    // The next value up from the largest significand of one binade is the smallest of the next.
-    return biased_exponent(a) + 1 == biased_exponent(b) && fa == fraction_bits && fb == 0;
+    if (biased_exponent(a) == biased_exponent(b)) return fa > fb ? fa - fb : fb - fa;
+    if (biased_exponent(a) + 1 != biased_exponent(b)) return limit;
+    // Up from a to the top of its binade, then from the bottom of b's binade up to b.
+    const std::uint64_t distance = (fraction_bits - fa) + 1 + fb;
+    return distance < limit ? distance : limit;
 }
 
 #if LDBL_MANT_DIG == 64
@@ -154,23 +156,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(x87.fault_after_scan == 0, "the conversion never latches a fault (x87)");
     require(x87.transcendental_steps == soft.transcendental_steps,
             "both paths take the same steps");
+    // The x87 does not always round 2^x - 1 correctly and the software path does, so a power of
+    // ten formed for |t| > 18 may differ in its last bit; the multiplication or division by M
+    // carries that relative difference of about 2^-63 into the result, at most 4 units of its
+    // last place. Every other step is correctly rounded on both paths.
     if (x87.transcendental_steps == 0) {
         require(x87.value == soft.value, "both paths give the same extended bits");
-        require(bits_of(x87.rounded) == bits_of(soft.rounded), "both paths give the same single");
-        require(x87.fault_after_rounding == soft.fault_after_rounding,
-                "both paths give the same fault");
     } else {
-        // 2^x - 1 may differ in its last bit between the two (the x87 does not always round it
-        // correctly); everything else must follow from there.
-        require(within_one_unit(x87.value, soft.value),
-                "with a formed power of ten the paths differ by one unit at most");
-        if (x87.value == soft.value) {
-            require(bits_of(x87.rounded) == bits_of(soft.rounded),
-                    "the same extended value rounds to the same single");
-            require(x87.fault_after_rounding == soft.fault_after_rounding,
-                    "the same extended value gives the same fault");
-        }
+        require(units_apart(x87.value, soft.value, 5) <= 4,
+                "with a formed power of ten the paths differ by 4 units at most");
     }
+    // What the program stores and reports must be the same on both paths: the powers whose last
+    // bit differs (10^122 and a few larger ones) lie far outside the single range.
+    require(bits_of(x87.rounded) == bits_of(soft.rounded), "both paths give the same single");
+    require(x87.fault_after_rounding == soft.fault_after_rounding,
+            "both paths give the same fault");
 #if LDBL_MANT_DIG == 64
     check_against_the_rules(line, x87);
     check_against_the_rules(line, soft);

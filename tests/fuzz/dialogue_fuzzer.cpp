@@ -51,8 +51,8 @@ constexpr std::string_view prompts[] = {
 };
 constexpr std::string_view heading = "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:";
 constexpr std::string_view labels[] = {
-    "Radiation Resistance = ", "Loss Resistance = ", "Efficiency = ", "Inductance = ",
-    "Inductive Reactance = ",  "Tuning Capacitor = ", "Q = ",         "Bandwidth = ",
+    "Radiation Resistance = ",    "Loss Resistance = ",   "Efficiency = ", "Inductance = ",
+    "Inductive Reactance = ",     "Tuning Capacitor = ",  "Q = ",          "Bandwidth = ",
     "Distributed Capacitance = ", "Capacitor Voltage = ",
 };
 
@@ -65,13 +65,13 @@ struct possible_stop {
     std::array<int, 3> errors;
 };
 constexpr possible_stop computing_stops[] = {
-    {292, {6}},        {329, {6}},    {367, {6}}, {397, {11, 5, 6}}, {419, {11}},
-    {480, {5, 6}},     {542, {6}},    {587, {11, 6}}, {614, {6}},    {631, {11, 6}},
-    {673, {5, 6}},
+    {292, {6}}, {329, {6}},     {367, {6}}, {397, {11, 5, 6}}, {419, {11}},   {480, {5, 6}},
+    {542, {6}}, {587, {11, 6}}, {614, {6}}, {631, {11, 6}},    {673, {5, 6}},
 };
 
 bool all_digits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The number display form: a sign position, the figure, one trailing blank. Plain notation holds
@@ -138,14 +138,16 @@ struct run_outline {
 // ended), one error report, or (after the fourth prompt) the heading and the ten result rows.
 run_outline outline_of(std::string_view program_text) {
     text_reader r{program_text};
-    for (const std::string_view row : banner) require(r.take(row), "the banner comes first");
+    for (const std::string_view row : banner)
+        require(r.take(row), "the banner comes first");
     const std::string_view credit = r.rest.substr(0, credit_length);
     require(credit.size() == credit_length && credit.substr(0, 5) == "     " && credit[5] != ' ',
             "the credit line has 40 characters after five blanks");
     r.rest.remove_prefix(credit_length);
 
     run_outline o;
-    while (o.prompts < 4 && r.take(prompts[o.prompts])) ++o.prompts;
+    while (o.prompts < 4 && r.take(prompts[o.prompts]))
+        ++o.prompts;
     require(o.prompts >= 1, "the first question follows the banner");
     if (r.rest.empty()) return o;
 
@@ -195,10 +197,10 @@ void check_outline(const run_outline& o, const std::vector<expected_line>& lines
     case ending::input_ended:
         require(o.prompts == entered + 1, "the input ends at the question after its last line");
         break;
-    case ending::listing:
-        require(entered == 4, "a listing needs four answers");
-        break;
+    case ending::listing: require(entered == 4, "a listing needs four answers"); break;
     case ending::report:
+        require(o.error == 5 || o.error == 6 || o.error == 11,
+                "the dialogue can stop only with error 5, 6 or 11");
         require(o.prompts <= entered, "a report comes after the answer of its question");
         if (o.prompts < 4 || o.location == input_locations[3]) {
             require(o.error == 6 && o.location == input_locations[o.prompts - 1],
@@ -214,8 +216,8 @@ void check_outline(const run_outline& o, const std::vector<expected_line>& lines
     for (int i = 0; i < entered; ++i) {
         const verdict v = overflows_single(expected_for(lines[static_cast<std::size_t>(i)].text));
         if (v == verdict::unsure) break;
-        const bool stopped_here = o.how == ending::report && o.prompts == i + 1 &&
-                                  o.location == input_locations[i];
+        const bool stopped_here =
+            o.how == ending::report && o.prompts == i + 1 && o.location == input_locations[i];
         require(stopped_here == (v == verdict::yes),
                 "an answer stops its statement exactly when it is too large for a single");
         if (stopped_here) break;
@@ -227,6 +229,8 @@ class pipe_input {
 public:
     explicit pipe_input(std::string_view bytes) {
         require(::pipe2(fds_, O_CLOEXEC) == 0, "a pipe for the keys");
+        // Written before anything reads: a pipe too small must fail here, not hang.
+        ::fcntl(fds_[1], F_SETFL, O_NONBLOCK);
         for (std::size_t done = 0; done < bytes.size();) {
             const ssize_t n = ::write(fds_[1], bytes.data() + done, bytes.size() - done);
             require(n > 0, "the keys fit in the pipe");

@@ -59,8 +59,10 @@ inline std::vector<key> decode_piped(const std::uint8_t* data, std::size_t size)
     for (std::size_t i = 0; i < size;) {
         const key_decoder::step s = decoder.feed(data[i]);
         if (s.produced) keys.push_back(*s.produced);
-        if (s.byte_taken) ++i;
-        else require(s.produced.has_value(), "a byte is given back only with the key it ended");
+        if (s.byte_taken)
+            ++i;
+        else
+            require(s.produced.has_value(), "a byte is given back only with the key it ended");
     }
     if (const auto last = decoder.finish()) keys.push_back(*last);
     require(!decoder.has_pending(), "nothing is pending after the end of the input");

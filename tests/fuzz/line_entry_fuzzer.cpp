@@ -36,7 +36,9 @@ namespace {
 class counting_hooks final : public run_hooks {
 public:
     void poll_break() override { ++polls; }
-    [[noreturn]] void error_stop(std::uint16_t) override { broken("line entry stopped with an error"); }
+    [[noreturn]] void error_stop(std::uint16_t) override {
+        broken("line entry stopped with an error");
+    }
     long polls = 0;
 };
 
@@ -47,17 +49,16 @@ void check_inside(const screen_model& screen) {
             "the output position stays inside a row");
 }
 
-// After an entry begun at (row0, column0) that now holds `length` characters and at most held
-// `longest`: every wrap of the echo moved the output position one row down, and a wrap from the
-// window's last row scrolled the window instead, taking the entry's rows up with it; one cell
-// back from a first column goes to the last column of the row above.
+// After an entry begun at (row0, column0) whose line now holds `line.text` and at most held
+// `line.longest` characters: every wrap of the echo moved the output position one row down, and
+// a wrap from the window's last row scrolled the window instead, taking the entry's rows up with
+// it; one cell back from a first column goes to the last column of the row above.
 void check_entry(const screen_model& screen, int row0, int column0, const expected_line& line) {
     const int w = screen.width();
     const int n = static_cast<int>(line.text.size());
     const int most_rows = (column0 + static_cast<int>(line.longest)) / w;
-    const int scrolled = row0 + most_rows - (window_rows - 1) > 0
-                             ? row0 + most_rows - (window_rows - 1)
-                             : 0;
+    const int scrolled =
+        row0 + most_rows - (window_rows - 1) > 0 ? row0 + most_rows - (window_rows - 1) : 0;
     const int expected_row =
         row0 == screen_rows - 1 && most_rows == 0 ? row0 : row0 + (column0 + n) / w - scrolled;
     require(screen.cursor_column() == (column0 + n) % w,
@@ -70,7 +71,8 @@ void check_entry(const screen_model& screen, int row0, int column0, const expect
         const int row = row0 - scrolled + (column0 + i) / w;
         const int column = (column0 + i) % w;
         const auto shown = screen.cell(row, column);
-        const auto expected = static_cast<std::uint8_t>(i < n ? line.text[static_cast<std::size_t>(i)] : ' ');
+        const auto expected =
+            static_cast<std::uint8_t>(i < n ? line.text[static_cast<std::size_t>(i)] : ' ');
         require(shown == expected, "the cells show the line and blanks where it was erased");
     }
 }
@@ -101,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     counting_hooks hooks;
     console_output output(screen, math, hooks);
     scripted_keyboard keys;
-    for (const key& k : decoded) keys.add(k);
+    for (const key& k : decoded)
+        keys.add(k);
 
     for (const expected_line& line : lines) {
         const int row0 = screen.cursor_row(), column0 = screen.cursor_column();

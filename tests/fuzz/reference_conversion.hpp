@@ -73,7 +73,8 @@ inline expected_conversion expected_for(std::string_view text) {
     using detail::is_digit;
     expected_conversion e;
     std::size_t at = 0;
-    while (at < text.size() && text[at] == ' ') ++at;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
     if (at < text.size() && text[at] == '&') return detail::radix_form(text.substr(at + 1));
 
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -96,8 +97,8 @@ inline expected_conversion expected_for(std::string_view text) {
     if (digits > 18) return e;
 
     int t = -after_point;
-    if (at < text.size() && (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' ||
-                             text[at] == 'd')) {
+    if (at < text.size() &&
+        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
         ++at;
         bool exponent_negative = false;
         if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -114,8 +115,8 @@ inline expected_conversion expected_for(std::string_view text) {
     }
     if (t < -306 || t > 306) return e;
     e.total_exponent = t;
-    e.what = t >= -18 && t <= 18 ? expected_conversion::kind::exact
-                                 : expected_conversion::kind::near;
+    e.what =
+        t >= -18 && t <= 18 ? expected_conversion::kind::exact : expected_conversion::kind::near;
     return e;
 }
 
@@ -129,7 +130,8 @@ inline long double reference_value(const expected_conversion& e) {
     if (e.what == expected_conversion::kind::near) {
         power = std::pow(10.0L, static_cast<long double>(magnitude));
     } else {
-        for (int i = 0; i < magnitude; ++i) power *= 10;
+        for (int i = 0; i < magnitude; ++i)
+            power *= 10;
     }
     const long double m = static_cast<long double>(e.mantissa);
     const long double value = e.total_exponent >= 0 ? m * power : m / power;

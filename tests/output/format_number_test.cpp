@@ -312,7 +312,7 @@ TEST_F(format_number_test, whole_singles_show_all_their_digits_and_no_point) {
     for (std::uint32_t bits = first; bits < last; bits += 997) {
         const float value = single_from_bits(bits);
         const auto whole = static_cast<std::uint64_t>(value);
-        ASSERT_EQ(shown(value), " " + std::to_string(whole) + " ");
+        ASSERT_EQ(shown(value), std::string(" ").append(std::to_string(whole)).append(" "));
     }
 }
 

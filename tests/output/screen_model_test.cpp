@@ -10,6 +10,9 @@
 namespace octaloop {
 namespace {
 
+// "L" and the row number, the text of one numbered row.
+std::string numbered_row(int n) { return std::string("L").append(std::to_string(n)); }
+
 struct position_case {
     const char* name;
     int width;
@@ -103,10 +106,10 @@ TEST(screen_model, line_end_on_row_23_scrolls_rows_1_to_23_up_and_leaves_row_24)
     screen_model screen(80, 24, 0);
     screen.write_text("KEEP\x0b");
     for (int n = 0; n < 24; ++n)
-        screen.write_text("L" + std::to_string(n) + "\r");
+        screen.write_text(numbered_row(n) + "\r");
     // L0 to L22 filled rows 0 to 22; L23 went on row 23 and its line end scrolled once.
     for (int row = 0; row < 23; ++row)
-        EXPECT_EQ(screen.row_text(row), "L" + std::to_string(row + 1));
+        EXPECT_EQ(screen.row_text(row), numbered_row(row + 1));
     EXPECT_EQ(screen.row_text(23), "");
     EXPECT_EQ(screen.row_text(24), "KEEP");
     EXPECT_EQ(screen.cursor_row(), 23);
@@ -118,10 +121,10 @@ TEST(screen_model, a_run_started_on_row_24_keeps_its_first_row_there) {
     screen.write_text("FIRST\r");
     EXPECT_EQ(screen.cursor_row(), 23);
     for (int n = 1; n <= 30; ++n)
-        screen.write_text("L" + std::to_string(n) + "\r");
+        screen.write_text(numbered_row(n) + "\r");
     // The last 23 lines stand on rows 0 to 22, row 23 is the empty row after the last line end.
     for (int row = 0; row < 23; ++row)
-        EXPECT_EQ(screen.row_text(row), "L" + std::to_string(row + 8));
+        EXPECT_EQ(screen.row_text(row), numbered_row(row + 8));
     EXPECT_EQ(screen.row_text(23), "");
     EXPECT_EQ(screen.row_text(24), "FIRST");
 }
