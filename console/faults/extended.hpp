@@ -35,6 +35,15 @@ inline bool is_normal(extended x) {
     return e != 0 && e != extended_exponent_mask && (x.significand & extended_integer_bit) != 0;
 }
 
+// The magnitude of a whole number |x| < 2^64, read exactly from its bits (x zero or normal).
+// Larger magnitudes give the largest 64-bit value, which keeps the shift defined.
+inline std::uint64_t whole_magnitude(extended x) {
+    const int shift = biased_exponent(x) - extended_exponent_bias;
+    if (is_zero(x) || shift < 0) return 0;
+    if (shift > 63) return UINT64_MAX;
+    return x.significand >> (63 - shift);
+}
+
 inline extended negated(extended x) {
     x.sign_exponent ^= extended_sign_bit;
     return x;

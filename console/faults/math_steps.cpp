@@ -8,13 +8,6 @@ namespace {
 // The argument test of the logarithm: true for a positive, finite, normal value.
 bool logarithm_accepts(extended x) { return is_normal(x) && !is_negative(x); }
 
-// Magnitude of a whole extended value of magnitude below 2^64, exactly.
-std::uint64_t whole_magnitude(extended whole) {
-    const int shift = biased_exponent(whole) - extended_exponent_bias;
-    if (is_zero(whole) || shift < 0) return 0;
-    return whole.significand >> (63 - shift);
-}
-
 // 2 to the power y, for y = exponent × log2 base already formed.
 extended two_to_the(arithmetic& math, extended y) {
     if (is_nan(y) || is_nonfinite(y)) {
@@ -31,11 +24,7 @@ extended two_to_the(arithmetic& math, extended y) {
         math.latch(error_invalid_operation);
         return indefinite_nan;
     }
-    // y = whole + fraction, the whole part toward minus infinity so 0 <= fraction < 1.
-    const extended whole = math.round_to_integer(y, rounding::toward_minus_infinity);
-    const extended fraction = math.subtract(y, whole);
-    const extended fraction_power = math.add(math.two_to_x_minus_1(fraction), math.from_integer(1));
-    return math.scale(fraction_power, whole);
+    return two_to_power(math, y);
 }
 
 extended by_logarithm(arithmetic& math, extended base, extended exponent) {
@@ -58,6 +47,13 @@ extended by_repeated_squaring(arithmetic& math, extended base, std::uint64_t n, 
 }
 
 } // namespace
+
+extended two_to_power(arithmetic& math, extended y) {
+    const extended whole = math.round_to_integer(y, rounding::toward_minus_infinity);
+    const extended fraction = math.subtract(y, whole);
+    const extended fraction_power = math.add(math.two_to_x_minus_1(fraction), math.from_integer(1));
+    return math.scale(fraction_power, whole);
+}
 
 extended natural_log(arithmetic& math, extended x) {
     if (!logarithm_accepts(x)) {

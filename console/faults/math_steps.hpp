@@ -1,9 +1,25 @@
 // The two mathematical steps the loop formulas call: the natural logarithm and raising to a power.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "arithmetic.hpp"
 
 namespace octaloop {
+
+// 10^0 to 10^18 as integers: each is below 2^63, so the unit loads every one exactly.
+inline constexpr std::array<std::int64_t, 19> exact_powers_of_ten = [] {
+    std::array<std::int64_t, 19> powers{};
+    powers[0] = 1;
+    for (std::size_t n = 1; n < powers.size(); ++n) powers[n] = powers[n - 1] * 10;
+    return powers;
+}();
+
+// 2 to the power y as the unit forms it: y split into its whole part k, toward minus infinity,
+// and its fraction f in [0, 1); then (2^f - 1) + 1, scaled by 2^k. Needs a finite y whose whole
+// part the scaling can take.
+extended two_to_power(arithmetic& math, extended y);
 
 // ln x as ln 2 times log2 x, one unit operation. Rejects, as an invalid operation (5), every
 // argument that is not a positive, finite, normal value: zeros, negatives, infinities,

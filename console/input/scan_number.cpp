@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "math_steps.hpp"
 #include "scan_number.hpp"
 
 namespace octaloop {
@@ -32,12 +33,6 @@ int digit_value(char c, int base) {
     else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
     else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
     return value < base ? value : -1;
-}
-
-std::int64_t power_of_ten(int n) {
-    std::int64_t p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
 }
 
 // "&" followed by the base letter and digits, from the character after the "&". The digits form
@@ -67,15 +62,9 @@ extended scan_radix(arithmetic& math, std::string_view text) {
     return math.from_integer(as_signed);
 }
 
-// 10 to the power `n` (n > 18) as 2 to the power (n log2 10): the exponent's integer part k,
-// taken toward minus infinity, and its fraction f in [0, 1) give (2^f - 1 + 1) scaled by 2^k.
+// 10 to the power `n` (n > 18) as 2 to the power (n log2 10).
 extended large_power_of_ten(arithmetic& math, int n) {
-    const extended exponent = math.multiply(math.from_integer(n), math.unit().log2_10());
-    const extended whole = math.round_to_integer(exponent, rounding::toward_minus_infinity);
-    const extended fraction = math.subtract(exponent, whole);
-    const extended two_to_fraction =
-        math.add(math.two_to_x_minus_1(fraction), math.from_integer(1));
-    return math.scale(two_to_fraction, whole);
+    return two_to_power(math, math.multiply(math.from_integer(n), math.unit().log2_10()));
 }
 
 // Sign, mantissa, optional exponent, from the first character after the blanks.
@@ -131,11 +120,11 @@ extended scan_decimal(arithmetic& math, std::string_view text) {
     if (total_exponent > exact_power_limit) {
         value = math.multiply(m, large_power_of_ten(math, total_exponent));
     } else if (total_exponent > 0) {
-        value = math.multiply(m, math.from_integer(power_of_ten(total_exponent)));
+        value = math.multiply(m, math.from_integer(exact_powers_of_ten[static_cast<std::size_t>(total_exponent)]));
     } else if (total_exponent < -exact_power_limit) {
         value = math.divide(m, large_power_of_ten(math, -total_exponent));
     } else if (total_exponent < 0) {
-        value = math.divide(m, math.from_integer(power_of_ten(-total_exponent)));
+        value = math.divide(m, math.from_integer(exact_powers_of_ten[static_cast<std::size_t>(-total_exponent)]));
     }
     // The sign goes on last and exactly, so "-0" stays a negative zero.
     return negative ? negated(value) : value;

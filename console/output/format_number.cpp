@@ -1,8 +1,9 @@
 #include "format_number.hpp"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
+
+#include "math_steps.hpp"
 
 namespace octaloop {
 
@@ -10,30 +11,13 @@ namespace {
 
 constexpr int figure_digits = 16;
 
-// 10^0 to 10^18 as integers: each is below 2^63, so the unit loads every one exactly.
-constexpr std::array<std::int64_t, 19> integer_powers_of_ten = [] {
-    std::array<std::int64_t, 19> powers{};
-    powers[0] = 1;
-    for (std::size_t n = 1; n < powers.size(); ++n)
-        powers[n] = powers[n - 1] * 10;
-    return powers;
-}();
-constexpr int largest_exact_power = static_cast<int>(integer_powers_of_ten.size()) - 1;
+constexpr int largest_exact_power = static_cast<int>(exact_powers_of_ten.size()) - 1;
 
 constexpr std::uint64_t ten_to_the_16 = 10'000'000'000'000'000ULL;
 
 // Needs 0 <= n <= 18.
 extended exact_power_of_ten(const arithmetic& math, int n) {
-    return math.from_integer(integer_powers_of_ten[static_cast<std::size_t>(n)]);
-}
-
-// The value of a whole number |x| < 2^64 read straight from its bits (x zero or normal).
-std::uint64_t whole_magnitude(extended x) {
-    if (is_zero(x)) return 0;
-    const int exponent = biased_exponent(x) - extended_exponent_bias;
-    if (exponent < 0) return 0;
-    if (exponent > 63) return UINT64_MAX; // not a case of this program; keeps the shift defined
-    return x.significand >> (63 - exponent);
+    return math.from_integer(exact_powers_of_ten[static_cast<std::size_t>(n)]);
 }
 
 std::int64_t whole_value(extended x) {
