@@ -3,15 +3,15 @@
 // Every formula is evaluated in extended, step by step in the order written, and rounded to
 // single once, when it is stored.
 
-#include "loop_dialogue.hpp"
+#include "calculator/loop_dialogue.hpp"
 
 #include <cstdint>
 #include <string_view>
 
-#include "ext.hpp"
-#include "loop_quantities.hpp"
-#include "math_steps.hpp"
-#include "program_end.hpp"
+#include "calculator/loop_quantities.hpp"
+#include "console/faults/formula_value.hpp"
+#include "console/faults/math_steps.hpp"
+#include "console/startup/program_end.hpp"
 
 namespace octaloop {
 namespace {
@@ -22,19 +22,21 @@ static_assert(credit_line.size() == 40);
 // Turns the stored quantities and the constants into extended values, each entering at the
 // precision in which it is stored: singles, binary64 constants and 16-bit whole numbers.
 class operands {
-public:
+  public:
     explicit operands(arithmetic& math) : math_(&math) {}
 
-    ext stored(single value) const { return {*math_, math_->from_single(value)}; }
-    ext binary64(double value) const { return {*math_, math_->from_double(value)}; }
-    ext whole(std::int16_t value) const { return {*math_, math_->from_integer(value)}; }
+    formula_value stored(single value) const { return {*math_, math_->from_single(value)}; }
+    formula_value binary64(double value) const { return {*math_, math_->from_double(value)}; }
+    formula_value whole(std::int16_t value) const { return {*math_, math_->from_integer(value)}; }
 
-    ext squared(ext base) const { return {*math_, power(*math_, base.bits(), whole(2).bits())}; }
-    ext ln(ext x) const { return {*math_, natural_log(*math_, x.bits())}; }
+    formula_value squared(formula_value base) const {
+        return {*math_, power(*math_, base.bits(), whole(2).bits())};
+    }
+    formula_value ln(formula_value x) const { return {*math_, natural_log(*math_, x.bits())}; }
 
-    void store(single& target, ext value) const { math_->store(target, value.bits()); }
+    void store(single& target, formula_value value) const { math_->store(target, value.bits()); }
 
-private:
+  private:
     arithmetic* math_;
 };
 
@@ -44,7 +46,8 @@ void line(run_time& run, std::string_view text) {
 }
 
 void blank_lines(run_time& run, int count) {
-    for (int i = 0; i < count; ++i) run.output().print_line_end();
+    for (int i = 0; i < count; ++i)
+        run.output().print_line_end();
 }
 
 struct result_line {
@@ -99,25 +102,25 @@ void run_loop_dialogue(run_time& run) {
         x.store(q.loop_area, x.squared(x.stored(q.side_length)) * x.binary64(4.82843));
     });
     run.statement(367, [&] {
-        const ext frequency_squared = x.squared(x.stored(q.frequency));
-        const ext product = frequency_squared * x.stored(q.loop_area);
+        const formula_value frequency_squared = x.squared(x.stored(q.frequency));
+        const formula_value product = frequency_squared * x.stored(q.loop_area);
         x.store(q.radiation_resistance, x.squared(product) * x.binary64(3.38E-08));
     });
     run.statement(397, [&] {
         // The root covers the length-to-diameter ratio and the frequency together.
-        const ext ratio = x.stored(q.conductor_length) / x.stored(q.conductor_diameter);
-        const ext root = square_root(ratio * x.stored(q.frequency));
+        const formula_value ratio = x.stored(q.conductor_length) / x.stored(q.conductor_diameter);
+        const formula_value root = square_root(ratio * x.stored(q.frequency));
         x.store(q.loss_resistance, root * x.binary64(0.000996));
     });
     run.statement(419, [&] {
-        const ext total = x.stored(q.loss_resistance) + x.stored(q.radiation_resistance);
+        const formula_value total = x.stored(q.loss_resistance) + x.stored(q.radiation_resistance);
         x.store(q.efficiency, x.stored(q.radiation_resistance) / total);
     });
     run.statement(480, [&] {
-        const ext kept = x.stored(q.conductor_length) * x.binary64(1.9E-08);
-        const ext divisor = x.stored(q.conductor_diameter) * x.stored(q.pi_value);
-        const ext argument = (x.stored(q.conductor_length) * x.whole(96)) / divisor;
-        const ext common_log = x.ln(argument) * x.stored(q.log10_factor);
+        const formula_value kept = x.stored(q.conductor_length) * x.binary64(1.9E-08);
+        const formula_value divisor = x.stored(q.conductor_diameter) * x.stored(q.pi_value);
+        const formula_value argument = (x.stored(q.conductor_length) * x.whole(96)) / divisor;
+        const formula_value common_log = x.ln(argument) * x.stored(q.log10_factor);
         x.store(q.inductance, kept * (common_log * x.binary64(7.353) - x.binary64(6.386)));
     });
     run.statement(542, [&] {
@@ -125,23 +128,21 @@ void run_loop_dialogue(run_time& run) {
                                            x.stored(q.inductance) * x.stored(1000000.0f));
     });
     run.statement(587, [&] {
-        const ext scale = x.binary64(1E12);
-        const ext product = x.stored(q.pi_value) * x.whole(2) * x.stored(q.frequency) *
-                            x.stored(q.inductive_reactance) * x.stored(1000000.0f);
+        const formula_value scale = x.binary64(1E12);
+        const formula_value product = x.stored(q.pi_value) * x.whole(2) * x.stored(q.frequency) *
+                                      x.stored(q.inductive_reactance) * x.stored(1000000.0f);
         x.store(q.tuning_capacitance, scale * (x.whole(1) / product));
     });
     run.statement(614, [&] {
-        const ext total = x.stored(q.loss_resistance) + x.stored(q.radiation_resistance);
+        const formula_value total = x.stored(q.loss_resistance) + x.stored(q.radiation_resistance);
         x.store(q.loaded_q, x.stored(q.inductive_reactance) / (total * x.whole(2)));
     });
-    run.statement(631, [&] {
-        x.store(q.bandwidth, x.stored(q.frequency) / x.stored(q.loaded_q));
-    });
+    run.statement(631, [&] { x.store(q.bandwidth, x.stored(q.frequency) / x.stored(q.loaded_q)); });
     run.statement(648, [&] {
         x.store(q.distributed_capacitance, x.stored(q.conductor_length) * x.binary64(0.82));
     });
     run.statement(673, [&] {
-        const ext product =
+        const formula_value product =
             x.stored(q.inductive_reactance) * x.stored(q.transmitter_power) * x.stored(q.loaded_q);
         x.store(q.capacitor_voltage, square_root(product));
     });

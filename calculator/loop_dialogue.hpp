@@ -1,7 +1,7 @@
 // The program itself: the banner, the four questions, the loop model and the result listing.
 #pragma once
 
-#include "run_time.hpp"
+#include "console/startup/run_time/run_time.hpp"
 
 namespace octaloop {
 

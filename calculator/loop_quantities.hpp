@@ -1,10 +1,9 @@
 // The fourteen stored quantities of the loop model, each a single, all zero at start.
 #pragma once
 
-namespace octaloop {
+#include "console/faults/units/number_formats.hpp"
 
-using single = float;
-static_assert(sizeof(single) == 4, "single is IEEE 754 binary32");
+namespace octaloop {
 
 struct loop_quantities {
     single side_length = 0;             // feet, one side of the octagon

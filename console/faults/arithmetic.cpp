@@ -1,4 +1,4 @@
-#include "arithmetic.hpp"
+#include "console/faults/arithmetic.hpp"
 
 namespace octaloop {
 
@@ -52,14 +52,14 @@ ordering arithmetic::compare(extended a, extended b) {
     return accept(r.exceptions, operation_kind::other) ? r.order : ordering::unordered;
 }
 
-float arithmetic::to_single(extended x) {
+single arithmetic::to_single(extended x) {
     if (pending_fault_ != 0) return 0;
     const single_result r = unit_->to_single(x);
     return accept(r.exceptions, operation_kind::other) ? r.value : 0;
 }
 
-void arithmetic::store(float& target, extended x) {
-    const float value = to_single(x);
+void arithmetic::store(single& target, extended x) {
+    const single value = to_single(x);
     if (pending_fault_ == 0) target = value;
 }
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "arithmetic_unit.hpp"
-#include "fault_numbers.hpp"
+#include "console/faults/fault_numbers.hpp"
+#include "console/faults/units/arithmetic_unit.hpp"
 
 namespace octaloop {
 
@@ -13,7 +13,7 @@ namespace octaloop {
 // nothing and gives the indefinite value, and store() assigns nothing, so the rest of the
 // statement has no effect until its end-of-statement check reports the fault.
 class arithmetic {
-public:
+  public:
     explicit arithmetic(const arithmetic_unit& unit) : unit_(&unit) {}
 
     const arithmetic_unit& unit() const { return *unit_; }
@@ -34,7 +34,7 @@ public:
     void establish_settings() { pending_fault_ = 0; }
 
     extended from_double(double value) const { return unit_->from_double(value); }
-    extended from_single(float value) const { return unit_->from_single(value); }
+    extended from_single(single value) const { return unit_->from_single(value); }
     extended from_integer(std::int64_t value) const { return unit_->from_integer(value); }
 
     extended add(extended a, extended b);
@@ -51,12 +51,12 @@ public:
 
     // x rounded to the nearest single; a magnitude too large for it is an overflow (6), and then
     // 0 is given.
-    float to_single(extended x);
+    single to_single(extended x);
     // The assignment at the end of a statement: x rounded to single into `target`, unless a
     // fault is pending (before or by this rounding), in which case `target` keeps its value.
-    void store(float& target, extended x);
+    void store(single& target, extended x);
 
-private:
+  private:
     // Latches the fault of one operation's exceptions; true when the result may be used.
     bool accept(std::uint8_t exceptions, operation_kind kind);
 

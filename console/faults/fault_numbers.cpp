@@ -1,6 +1,6 @@
-#include "fault_numbers.hpp"
+#include "console/faults/fault_numbers.hpp"
 
-#include "arithmetic_unit.hpp"
+#include "console/faults/units/arithmetic_unit.hpp"
 
 namespace octaloop {
 

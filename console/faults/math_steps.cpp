@@ -1,4 +1,4 @@
-#include "math_steps.hpp"
+#include "console/faults/math_steps.hpp"
 
 #include <cstdint>
 
@@ -37,7 +37,8 @@ extended by_logarithm(arithmetic& math, extended base, extended exponent) {
 
 extended by_repeated_squaring(arithmetic& math, extended base, std::uint64_t n, bool negative) {
     int bit = 63;
-    while (((n >> bit) & 1) == 0) --bit;
+    while (((n >> bit) & 1) == 0)
+        --bit;
     extended running = base;
     for (--bit; bit >= 0; --bit) {
         running = math.multiply(running, running);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "arithmetic.hpp"
+#include "console/faults/arithmetic.hpp"
 
 namespace octaloop {
 
@@ -12,7 +12,8 @@ namespace octaloop {
 inline constexpr std::array<std::int64_t, 19> exact_powers_of_ten = [] {
     std::array<std::int64_t, 19> powers{};
     powers[0] = 1;
-    for (std::size_t n = 1; n < powers.size(); ++n) powers[n] = powers[n - 1] * 10;
+    for (std::size_t n = 1; n < powers.size(); ++n)
+        powers[n] = powers[n - 1] * 10;
     return powers;
 }();
 

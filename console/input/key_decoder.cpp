@@ -1,4 +1,4 @@
-#include "key_decoder.hpp"
+#include "console/input/key_decoder.hpp"
 
 namespace octaloop {
 
@@ -77,9 +77,7 @@ key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
         state_ = state::escape;
         sequence_length_ = 1;
         return {};
-    case cr:
-        after_cr_ = newline_is_enter_;
-        return {of_kind(key_kind::enter)};
+    case cr: after_cr_ = newline_is_enter_; return {of_kind(key_kind::enter)};
     case lf:
         if (!newline_is_enter_) return {ignored_key};
         if (pairs_with_cr) return {}; // the LF of CR LF: that Enter has been given already
@@ -94,9 +92,12 @@ key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
     // UTF-8: a lead byte starts a character whose continuation bytes follow; anything else from
     // 0x80 up (a stray continuation byte, C0, C1, F5 to FF) is an invalid byte, one ignored key.
     int continuation = 0;
-    if (byte >= 0xC2 && byte <= 0xDF) continuation = 1;
-    else if (byte >= 0xE0 && byte <= 0xEF) continuation = 2;
-    else if (byte >= 0xF0 && byte <= 0xF4) continuation = 3;
+    if (byte >= 0xC2 && byte <= 0xDF)
+        continuation = 1;
+    else if (byte >= 0xE0 && byte <= 0xEF)
+        continuation = 2;
+    else if (byte >= 0xF0 && byte <= 0xF4)
+        continuation = 3;
     if (continuation == 0) return {ignored_key};
     state_ = state::utf8;
     utf8_missing_ = continuation;

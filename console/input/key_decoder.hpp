@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "keyboard.hpp"
+#include "console/input/keyboard.hpp"
 
 namespace octaloop {
 
 class key_decoder {
-public:
+  public:
     // An escape sequence (or an unfinished UTF-8 character) longer than this is ended as one
     // ignored key at its last byte, and the bytes after it are decoded afresh: garbage such as
     // "\x1b[" followed by megabytes of digits can neither grow memory nor swallow the rest.
@@ -50,7 +50,7 @@ public:
     // Forgets a pending key and the CR LF pairing (keys typed ahead are being dropped).
     void reset();
 
-private:
+  private:
     enum class state {
         ground,
         escape,      // ESC seen
@@ -69,9 +69,9 @@ private:
 
     bool newline_is_enter_;
     state state_ = state::ground;
-    bool after_cr_ = false;     // the previous byte was a CR that gave Enter (piped input)
-    int sequence_length_ = 0;   // bytes of the pending sequence so far
-    int utf8_missing_ = 0;      // continuation bytes still due
+    bool after_cr_ = false;   // the previous byte was a CR that gave Enter (piped input)
+    int sequence_length_ = 0; // bytes of the pending sequence so far
+    int utf8_missing_ = 0;    // continuation bytes still due
     // For telling a (possibly modified) Left arrow "ESC [ D", "ESC [ 1 ; 5 D" from other CSI
     // sequences: the first parameter's value so far, whether a ';' ended it, and whether any
     // byte other than digits and ';' came.

@@ -24,7 +24,7 @@ struct key {
 // Keys typed ahead stay in order until taken; nothing is ever thrown away except by
 // drop_waiting().
 class keyboard {
-public:
+  public:
     enum class wait_result {
         key_ready,   // take() gives the next key
         woken,       // a wake-up (a signal) arrived first; the caller checks its flags
@@ -37,7 +37,7 @@ public:
     // Reads and drops every key typed so far.
     virtual void drop_waiting() = 0;
 
-protected:
+  protected:
     ~keyboard() = default;
 };
 

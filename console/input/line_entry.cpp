@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "number_input.hpp"
-#include "program_end.hpp"
+#include "console/input/line_entry.hpp"
+#include "console/startup/program_end.hpp"
 
 namespace octaloop {
 
@@ -55,7 +55,8 @@ std::string read_input_line(console_output& output, keyboard& keys, run_hooks& h
             if (!line.empty()) erase_last(output, line);
             break;
         case key_kind::escape:
-            while (!line.empty()) erase_last(output, line);
+            while (!line.empty())
+                erase_last(output, line);
             break;
         case key_kind::enter: entered = true; break;
         case key_kind::ignored: break;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "number_input.hpp"
+#include "console/input/number_input.hpp"
 
 namespace octaloop {
 
-float input_number(console_output& output, keyboard& keys, run_hooks& hooks,
-                   std::string_view prompt) {
+single input_number(console_output& output, keyboard& keys, run_hooks& hooks,
+                    std::string_view prompt) {
     // No fit test: a prompt that reaches the right margin simply wraps there.
     output.write_text(prompt);
     output.write_text("? ");

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "math_steps.hpp"
-#include "scan_number.hpp"
+#include "console/faults/math_steps.hpp"
+#include "console/input/scan_number.hpp"
 
 namespace octaloop {
 
@@ -29,9 +29,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The value of `c` as a digit of `base`, or -1.
 int digit_value(char c, int base) {
     int value = -1;
-    if (c >= '0' && c <= '9') value = c - '0';
-    else if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
     return value < base ? value : -1;
 }
 
@@ -42,9 +45,20 @@ extended scan_radix(arithmetic& math, std::string_view text) {
     int base = 8;
     if (at < text.size()) {
         switch (text[at]) {
-        case 'H': case 'h': base = 16; ++at; break;
-        case 'O': case 'o': case 'Q': case 'q': ++at; break;
-        case 'B': case 'b': base = 2; ++at; break;
+        case 'H':
+        case 'h':
+            base = 16;
+            ++at;
+            break;
+        case 'O':
+        case 'o':
+        case 'Q':
+        case 'q': ++at; break;
+        case 'B':
+        case 'b':
+            base = 2;
+            ++at;
+            break;
         default: break; // base 8, and this character is the first digit position
         }
     }
@@ -96,8 +110,8 @@ extended scan_decimal(arithmetic& math, std::string_view text) {
     if (digits == 0 || digits > most_mantissa_digits) return zero;
 
     int total_exponent = -fraction_digits;
-    if (at < text.size() && (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' ||
-                             text[at] == 'd')) {
+    if (at < text.size() &&
+        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
         ++at;
         bool exponent_negative = false;
         if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
@@ -120,11 +134,13 @@ extended scan_decimal(arithmetic& math, std::string_view text) {
     if (total_exponent > exact_power_limit) {
         value = math.multiply(m, large_power_of_ten(math, total_exponent));
     } else if (total_exponent > 0) {
-        value = math.multiply(m, math.from_integer(exact_powers_of_ten[static_cast<std::size_t>(total_exponent)]));
+        value = math.multiply(
+            m, math.from_integer(exact_powers_of_ten[static_cast<std::size_t>(total_exponent)]));
     } else if (total_exponent < -exact_power_limit) {
         value = math.divide(m, large_power_of_ten(math, -total_exponent));
     } else if (total_exponent < 0) {
-        value = math.divide(m, math.from_integer(exact_powers_of_ten[static_cast<std::size_t>(-total_exponent)]));
+        value = math.divide(
+            m, math.from_integer(exact_powers_of_ten[static_cast<std::size_t>(-total_exponent)]));
     }
     // The sign goes on last and exactly, so "-0" stays a negative zero.
     return negative ? negated(value) : value;
@@ -134,7 +150,8 @@ extended scan_decimal(arithmetic& math, std::string_view text) {
 
 extended scan_number(arithmetic& math, std::string_view text) {
     std::size_t at = 0;
-    while (at < text.size() && text[at] == ' ') ++at;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
     text.remove_prefix(at);
     if (!text.empty() && text.front() == '&') return scan_radix(math, text.substr(1));
     return scan_decimal(math, text);

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "arithmetic.hpp"
+#include "console/faults/arithmetic.hpp"
 
 namespace octaloop {
 

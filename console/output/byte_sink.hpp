@@ -6,7 +6,7 @@
 namespace octaloop {
 
 class byte_sink {
-public:
+  public:
     virtual ~byte_sink() = default;
     // Takes `bytes`; the sink may hold them back until the next flush().
     virtual void write(std::string_view bytes) = 0;

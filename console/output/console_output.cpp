@@ -1,9 +1,9 @@
-#include "console_output.hpp"
+#include "console/output/console_output.hpp"
 
 #include <string>
 
-#include "fault_numbers.hpp"
-#include "format_number.hpp"
+#include "console/faults/fault_numbers.hpp"
+#include "console/output/format_number.hpp"
 
 namespace octaloop {
 
@@ -21,7 +21,7 @@ void console_output::print_text(std::string_view text) {
     write_text(text);
 }
 
-void console_output::print_number(float value) {
+void console_output::print_number(single value) {
     hooks_->poll_break();
     const extended widened = math_->from_single(value);
     // An infinity or a not-a-number has no display form: the stop comes before any of it shows.

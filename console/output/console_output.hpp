@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "arithmetic.hpp"
-#include "run_hooks.hpp"
-#include "screen_model.hpp"
+#include "console/faults/arithmetic.hpp"
+#include "console/output/run_hooks.hpp"
+#include "console/output/screen_model.hpp"
 
 namespace octaloop {
 
 class console_output {
-public:
+  public:
     console_output(screen_model& screen, arithmetic& math, run_hooks& hooks)
         : screen_(&screen), math_(&math), hooks_(&hooks) {}
 
@@ -23,12 +23,12 @@ public:
     void print_text(std::string_view text);
     // Break check, the number display form (error 6 for a value that is not finite, nothing of it
     // shown), fit test, then write_text.
-    void print_number(float value);
+    void print_number(single value);
 
     screen_model& screen() { return *screen_; }
     arithmetic& math() { return *math_; }
 
-private:
+  private:
     void fit(std::size_t length);
 
     screen_model* screen_;

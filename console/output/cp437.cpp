@@ -1,4 +1,4 @@
-#include "cp437.hpp"
+#include "console/output/cp437.hpp"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "format_number.hpp"
+#include "console/output/format_number.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "math_steps.hpp"
+#include "console/faults/math_steps.hpp"
 
 namespace octaloop {
 

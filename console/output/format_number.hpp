@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "arithmetic.hpp"
+#include "console/faults/arithmetic.hpp"
 
 namespace octaloop {
 

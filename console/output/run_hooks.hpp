@@ -7,7 +7,7 @@
 namespace octaloop {
 
 class run_hooks {
-public:
+  public:
     // The break check point: returns only when no break is pending; otherwise drops the keys
     // typed ahead and ends the program.
     virtual void poll_break() = 0;
@@ -15,7 +15,7 @@ public:
     // program.
     [[noreturn]] virtual void error_stop(std::uint16_t number) = 0;
 
-protected:
+  protected:
     ~run_hooks() = default;
 };
 

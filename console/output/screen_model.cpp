@@ -1,4 +1,4 @@
-#include "screen_model.hpp"
+#include "console/output/screen_model.hpp"
 
 #include <algorithm>
 

@@ -16,7 +16,7 @@ inline constexpr std::uint8_t blank_code = 32;
 
 // Receives every change of the model, in order, as it happens.
 class screen_renderer {
-public:
+  public:
     // `code` was stored in the cell at (row, column), the output position before the write.
     virtual void cell_written(int row, int column, std::uint8_t code) = 0;
     // The next-row step: the output position moved from (from_row, any column) to column 0 of
@@ -35,12 +35,12 @@ public:
     // The end of one write: everything so far must now be visible.
     virtual void flush() = 0;
 
-protected:
+  protected:
     ~screen_renderer() = default;
 };
 
 class screen_model {
-public:
+  public:
     // `width` is 80 or 40. The output position starts at (start_row, start_column), the cursor
     // hidden. `renderer` may be null (a memory screen).
     screen_model(int width, int start_row, int start_column, screen_renderer* renderer = nullptr);
@@ -57,7 +57,7 @@ public:
     // The codes of one row, trailing blanks removed (for comparing whole screens in tests).
     std::string row_text(int row) const;
 
-private:
+  private:
     void put(std::uint8_t code);
     void next_row_step();
     void scroll_window();

@@ -1,6 +1,6 @@
-#include "stream_renderer.hpp"
+#include "console/output/stream_renderer.hpp"
 
-#include "cp437.hpp"
+#include "console/output/cp437.hpp"
 
 namespace octaloop {
 

@@ -1,8 +1,8 @@
 // The screen drawn to a pipe or a file: plain text, one screen row per line, no escape sequence.
 #pragma once
 
-#include "byte_sink.hpp"
-#include "screen_model.hpp"
+#include "console/output/byte_sink.hpp"
+#include "console/output/screen_model.hpp"
 
 namespace octaloop {
 
@@ -11,7 +11,7 @@ namespace octaloop {
 // next-row step and "\b" for one cell back inside a row. Moves to another row, the other moves,
 // clearing, the bell and the cursor have no form in a stream and send nothing.
 class stream_renderer final : public screen_renderer {
-public:
+  public:
     explicit stream_renderer(byte_sink& sink) : sink_(&sink) {}
 
     void cell_written(int row, int column, std::uint8_t code) override;
@@ -23,7 +23,7 @@ public:
     void cursor_shown(bool shown) override;
     void flush() override;
 
-private:
+  private:
     byte_sink* sink_;
 };
 

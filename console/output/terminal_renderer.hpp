@@ -1,17 +1,10 @@
 // The screen drawn on a terminal as it happens, with the terminal's own escape sequences.
 #pragma once
 
-#include <string_view>
-
-#include "byte_sink.hpp"
-#include "screen_model.hpp"
+#include "console/output/byte_sink.hpp"
+#include "console/output/screen_model.hpp"
 
 namespace octaloop {
-
-// The terminal's automatic wrap at the right margin, switched off by the console preparation
-// for the whole run and back on at the end: the screen model makes every wrap itself.
-inline constexpr std::string_view terminal_autowrap_off = "\x1b[?7l";
-inline constexpr std::string_view terminal_autowrap_on = "\x1b[?7h";
 
 // Mirrors the model on a terminal whose auto-wrap is off. Everything is drawn relative to where
 // the terminal cursor stands, which is always the model's output position, so the terminal row
@@ -26,7 +19,7 @@ inline constexpr std::string_view terminal_autowrap_on = "\x1b[?7h";
 //   BEL             "\a";
 //   cursor          "\x1b[?25h" shown, "\x1b[?25l" hidden.
 class terminal_renderer final : public screen_renderer {
-public:
+  public:
     explicit terminal_renderer(byte_sink& sink) : sink_(&sink) {}
 
     void cell_written(int row, int column, std::uint8_t code) override;
@@ -38,7 +31,7 @@ public:
     void cursor_shown(bool shown) override;
     void flush() override;
 
-private:
+  private:
     byte_sink* sink_;
 };
 

@@ -1,4 +1,4 @@
-#include "startup_settings.hpp"
+#include "console/startup/startup_settings.hpp"
 
 namespace octaloop {
 

@@ -1,7 +1,7 @@
-#include "unit_choice.hpp"
+#include "console/startup/unit_choice.hpp"
 
-#include "software_unit.hpp"
-#include "x87_unit.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
 
 namespace octaloop {
 

@@ -2,8 +2,8 @@
 // path with the same format, results and faults.
 #pragma once
 
-#include "arithmetic_unit.hpp"
-#include "startup_settings.hpp"
+#include "console/faults/units/arithmetic_unit.hpp"
+#include "console/startup/startup_settings.hpp"
 
 namespace octaloop {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "loop_dialogue.hpp"
-#include "program_end.hpp"
-#include "scripted_keyboard.hpp"
-#include "software_unit.hpp"
-#include "x87_unit.hpp"
+#include "calculator/loop_dialogue.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
+#include "console/startup/program_end.hpp"
+#include "tests/support/scripted_keyboard.hpp"
 
 namespace octaloop {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 enum class path { x87, software };
 
 class dialogue : public ::testing::TestWithParam<path> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == path::x87 && !x87_unit_built()) GTEST_SKIP() << "no x87 unit here";
     }
@@ -42,7 +42,8 @@ protected:
 
     std::vector<std::string> rows() const {
         std::vector<std::string> all;
-        for (int r = 0; r < screen_rows; ++r) all.push_back(screen->row_text(r));
+        for (int r = 0; r < screen_rows; ++r)
+            all.push_back(screen->row_text(r));
         return all;
     }
 

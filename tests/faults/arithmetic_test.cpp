@@ -9,14 +9,14 @@
 #include <limits>
 #include <string>
 
-#include "arithmetic.hpp"
-#include "both_paths.hpp"
+#include "console/faults/arithmetic.hpp"
+#include "tests/faults/both_paths.hpp"
 
 namespace octaloop {
 namespace {
 
 class arithmetic_faults : public on_both_paths {
-protected:
+  protected:
     arithmetic math{unit()};
     extended num(double v) const { return math.from_double(v); }
 };
@@ -86,7 +86,7 @@ TEST_P(arithmetic_faults, silent_exceptions_are_no_faults) {
 }
 
 TEST_P(arithmetic_faults, the_first_fault_wins_and_the_rest_of_the_statement_has_no_effect) {
-    math.square_root(num(-1));                 // 5
+    math.square_root(num(-1));                          // 5
     const extended later = math.divide(num(1), num(0)); // would be 11
     EXPECT_EQ(math.pending_fault(), 5);
     EXPECT_TRUE(is_nan(later));

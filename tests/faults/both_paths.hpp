@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "software_unit.hpp"
-#include "x87_unit.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
 
 namespace octaloop {
 
@@ -24,7 +24,7 @@ inline std::string path_name(const ::testing::TestParamInfo<arithmetic_path>& in
 
 // A fixture base: skips the x87 cases on a machine without the unit.
 class on_both_paths : public ::testing::TestWithParam<arithmetic_path> {
-protected:
+  protected:
     void SetUp() override {
         if (GetParam() == arithmetic_path::x87 && !x87_unit_built()) {
             GTEST_SKIP() << "no x87 unit in this build";

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "math_steps.hpp"
-#include "both_paths.hpp"
+#include "console/faults/math_steps.hpp"
+#include "tests/faults/both_paths.hpp"
 
 namespace octaloop {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 
 class math_steps : public on_both_paths {
-protected:
+  protected:
     extended num(double v) { return math.from_double(v); }
     arithmetic math{unit()};
 };
@@ -99,8 +99,7 @@ TEST_P(math_steps, natural_log_values) {
 
 TEST_P(math_steps, natural_log_rejects_every_argument_that_is_not_positive_normal_and_finite) {
     const extended denormal{1, 0};
-    const extended rejected[] = {num(0), num(-0.0), num(-1), num(inf), num(std::nan("")),
-                                 denormal};
+    const extended rejected[] = {num(0), num(-0.0), num(-1), num(inf), num(std::nan("")), denormal};
     for (const extended x : rejected) {
         arithmetic m{unit()};
         natural_log(m, x);

@@ -12,13 +12,13 @@
 #include <string>
 #include <utility>
 
-#include "arithmetic.hpp"
-#include "fuzz_check.hpp"
-#include "reference_conversion.hpp"
-#include "scan_number.hpp"
-#include "software_unit.hpp"
-#include "watched_unit.hpp"
-#include "x87_unit.hpp"
+#include "console/faults/arithmetic.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
+#include "console/input/scan_number.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+#include "tests/fuzz/reference_conversion.hpp"
+#include "tests/fuzz/watched_unit.hpp"
 
 namespace octaloop::fuzz {
 namespace {

@@ -17,19 +17,19 @@
 #include <string_view>
 #include <vector>
 
-#include "fd_keyboard.hpp"
-#include "fuzz_check.hpp"
-#include "key_table_model.hpp"
-#include "loop_dialogue.hpp"
-#include "memory_sink.hpp"
-#include "program_end.hpp"
-#include "reference_conversion.hpp"
-#include "run_time.hpp"
-#include "software_unit.hpp"
-#include "stream_renderer.hpp"
-#include "terminal_renderer.hpp"
-#include "transcript_renderer.hpp"
-#include "x87_unit.hpp"
+#include "calculator/loop_dialogue.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
+#include "console/output/stream_renderer.hpp"
+#include "console/output/terminal_renderer.hpp"
+#include "console/startup/linux/fd_keyboard.hpp"
+#include "console/startup/program_end.hpp"
+#include "console/startup/run_time/run_time.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+#include "tests/fuzz/key_table_model.hpp"
+#include "tests/fuzz/reference_conversion.hpp"
+#include "tests/fuzz/transcript_renderer.hpp"
+#include "tests/support/memory_sink.hpp"
 
 namespace octaloop::fuzz {
 namespace {
@@ -226,7 +226,7 @@ void check_outline(const run_outline& o, const std::vector<expected_line>& lines
 }
 
 class pipe_input {
-public:
+  public:
     explicit pipe_input(std::string_view bytes) {
         require(::pipe2(fds_, O_CLOEXEC) == 0, "a pipe for the keys");
         // Written before anything reads: a pipe too small must fail here, not hang.
@@ -243,7 +243,7 @@ public:
     pipe_input& operator=(const pipe_input&) = delete;
     int read_end() const { return fds_[0]; }
 
-private:
+  private:
     int fds_[2] = {-1, -1};
 };
 

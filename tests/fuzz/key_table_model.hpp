@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.hpp"
-#include "key_decoder.hpp"
-#include "keyboard.hpp"
+#include "console/input/key_decoder.hpp"
+#include "console/input/keyboard.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 namespace octaloop::fuzz {
 

@@ -15,26 +15,26 @@
 #include <string>
 #include <vector>
 
-#include "arithmetic.hpp"
-#include "console_output.hpp"
-#include "fuzz_check.hpp"
-#include "key_table_model.hpp"
-#include "memory_sink.hpp"
-#include "number_input.hpp"
-#include "program_end.hpp"
-#include "run_hooks.hpp"
-#include "screen_model.hpp"
-#include "scripted_keyboard.hpp"
-#include "software_unit.hpp"
-#include "stream_renderer.hpp"
-#include "terminal_renderer.hpp"
+#include "console/faults/arithmetic.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/input/number_input.hpp"
+#include "console/output/console_output.hpp"
+#include "console/output/run_hooks.hpp"
+#include "console/output/screen_model.hpp"
+#include "console/output/stream_renderer.hpp"
+#include "console/output/terminal_renderer.hpp"
+#include "console/startup/program_end.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+#include "tests/fuzz/key_table_model.hpp"
+#include "tests/support/memory_sink.hpp"
+#include "tests/support/scripted_keyboard.hpp"
 
 namespace octaloop::fuzz {
 namespace {
 
 // Line entry must check for a break before it takes each key; it never reports an error.
 class counting_hooks final : public run_hooks {
-public:
+  public:
     void poll_break() override { ++polls; }
     [[noreturn]] void error_stop(std::uint16_t) override {
         broken("line entry stopped with an error");

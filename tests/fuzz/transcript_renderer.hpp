@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_check.hpp"
-#include "screen_model.hpp"
+#include "console/output/screen_model.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
 
 namespace octaloop::fuzz {
 
 class transcript_renderer final : public screen_renderer {
-public:
+  public:
     // `next` may be null.
     transcript_renderer(int width, screen_renderer* next) : width_(width), next_(next) {}
 
@@ -68,7 +68,7 @@ public:
         if (next_) next_->flush();
     }
 
-private:
+  private:
     void check_position(int row, int column) const {
         require(row >= 0 && row < screen_rows, "a reported row is on the screen");
         require(column >= 0 && column < width_, "a reported column is inside the row");

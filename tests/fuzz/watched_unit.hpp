@@ -4,12 +4,12 @@
 // identical bits exactly where both paths must agree.
 #pragma once
 
-#include "arithmetic_unit.hpp"
+#include "console/faults/units/arithmetic_unit.hpp"
 
 namespace octaloop::fuzz {
 
 class watched_unit final : public arithmetic_unit {
-public:
+  public:
     explicit watched_unit(const arithmetic_unit& inner) : inner_(&inner) {}
 
     // How many 2^x - 1 and y log2 x steps ran since the unit was made.
@@ -42,7 +42,7 @@ public:
     extended log10_2() const override { return inner_->log10_2(); }
     extended log2_10() const override { return inner_->log2_10(); }
 
-private:
+  private:
     const arithmetic_unit* inner_;
     mutable int transcendental_steps_ = 0;
 };

@@ -19,8 +19,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "fd_keyboard.hpp"
-#include "key_printing.hpp"
+#include "console/startup/linux/fd_keyboard.hpp"
+#include "tests/input/key_printing.hpp"
 
 namespace octaloop {
 namespace {
@@ -297,7 +297,9 @@ TEST(fd_keyboard, drop_waiting_forgets_an_unfinished_sequence) {
 
 TEST(fd_keyboard, nul_bytes_and_invalid_utf8_are_ignored_keys) {
     test_pipe input;
-    input.write(std::string_view("\0\xff\xc3" "1\n", 5));
+    input.write(std::string_view("\0\xff\xc3"
+                                 "1\n",
+                                 5));
     input.close_write();
     fd_keyboard keys(input.read_end, -1, false);
     EXPECT_EQ(keys_until_end(keys),
@@ -342,7 +344,8 @@ TEST(fd_keyboard, megabytes_through_a_pipe_arrive_whole) {
     const std::size_t size = 3u << 20;
     std::thread writer([&] {
         const std::string chunk(1u << 16, '7');
-        for (std::size_t written = 0; written < size; written += chunk.size()) input.write(chunk);
+        for (std::size_t written = 0; written < size; written += chunk.size())
+            input.write(chunk);
         input.close_write();
     });
     std::size_t count = 0;

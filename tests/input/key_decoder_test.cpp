@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "key_decoder.hpp"
-#include "key_printing.hpp"
+#include "console/input/key_decoder.hpp"
+#include "tests/input/key_printing.hpp"
 
 namespace octaloop {
 namespace {
@@ -63,7 +63,9 @@ struct decoder_case {
 std::string with_nul(std::string text) { return text + std::string(1, '\0'); }
 
 const decoder_case decoder_cases[] = {
-    {"printable lowest, digit, highest", " 7~", {printable(' '), printable('7'), printable('~')},
+    {"printable lowest, digit, highest",
+     " 7~",
+     {printable(' '), printable('7'), printable('~')},
      {printable(' '), printable('7'), printable('~')}},
     {"DEL is the Backspace key", "\x7f", {backspace}, {backspace}},
     {"Ctrl+H is Backspace", "\b", {backspace}, {backspace}},
@@ -72,9 +74,13 @@ const decoder_case decoder_cases[] = {
     {"CR LF is one Enter on a pipe", "\r\n", {enter, ignored}, {enter}},
     {"two LFs are two Enters", "\n\n", {ignored, ignored}, {enter, enter}},
     {"two CRs are two Enters", "\r\r", {enter, enter}, {enter, enter}},
-    {"CR LF LF: the second LF is an Enter of its own", "\r\n\n", {enter, ignored, ignored},
+    {"CR LF LF: the second LF is an Enter of its own",
+     "\r\n\n",
+     {enter, ignored, ignored},
      {enter, enter}},
-    {"an LF pairs only with the CR right before it", "\rx\n", {enter, printable('x'), ignored},
+    {"an LF pairs only with the CR right before it",
+     "\rx\n",
+     {enter, printable('x'), ignored},
      {enter, printable('x'), enter}},
     {"LF CR is two Enters", "\n\r", {ignored, enter}, {enter, enter}},
     {"lone Esc at the end", "\x1b", {escape}, {escape}},
@@ -107,23 +113,29 @@ const decoder_case decoder_cases[] = {
     {"Esc Esc is two lone Escs", "\x1b\x1b", {escape, escape}, {escape, escape}},
     {"Esc then Enter", "\x1b\r", {escape, enter}, {escape, enter}},
     {"Esc then an arrow", "\x1b\x1b[D", {escape, left}, {escape, left}},
-    {"a CSI cut by a control byte, then that byte", "\x1b[1\r", {ignored, enter},
-     {ignored, enter}},
+    {"a CSI cut by a control byte, then that byte", "\x1b[1\r", {ignored, enter}, {ignored, enter}},
     {"an SS3 cut by a control byte", "\x1bO\x7f", {ignored, backspace}, {ignored, backspace}},
     {"UTF-8, two bytes", "\xc3\xa9", {ignored}, {ignored}},
     {"UTF-8, three bytes", "\xe2\x82\xac", {ignored}, {ignored}},
     {"UTF-8, four bytes", "\xf0\x9f\x98\x80", {ignored}, {ignored}},
-    {"UTF-8 between digits", "1\xc3\xa9" "2", {printable('1'), ignored, printable('2')},
+    {"UTF-8 between digits",
+     "1\xc3\xa9"
+     "2",
+     {printable('1'), ignored, printable('2')},
      {printable('1'), ignored, printable('2')}},
     {"a stray continuation byte", "\x80", {ignored}, {ignored}},
-    {"bytes that never start UTF-8", "\xc0\xc1\xf5\xff", {ignored, ignored, ignored, ignored},
+    {"bytes that never start UTF-8",
+     "\xc0\xc1\xf5\xff",
+     {ignored, ignored, ignored, ignored},
      {ignored, ignored, ignored, ignored}},
-    {"a cut UTF-8 character, then a digit", "\xe2\x82" "5", {ignored, printable('5')},
+    {"a cut UTF-8 character, then a digit",
+     "\xe2\x82"
+     "5",
+     {ignored, printable('5')},
      {ignored, printable('5')}},
     {"a UTF-8 character cut by the end", "\xf0\x9f", {ignored}, {ignored}},
     {"NUL", with_nul(""), {ignored}, {ignored}},
-    {"Ctrl+C, Tab, Ctrl+Z and the other control codes",
-     "\x01\x03\x07\x09\x0b\x0c\x0e\x1a\x1c\x1f",
+    {"Ctrl+C, Tab, Ctrl+Z and the other control codes", "\x01\x03\x07\x09\x0b\x0c\x0e\x1a\x1c\x1f",
      std::vector<key>(10, ignored), std::vector<key>(10, ignored)},
 };
 
@@ -189,7 +201,8 @@ TEST(key_decoder, lone_escape_waits_for_the_force) {
 }
 
 TEST(key_decoder, split_sequence_answers_need_more_until_its_last_byte) {
-    for (const std::string_view sequence : {"\x1bOD", "\x1b[1;5D", "\x1b[200~", "\xf0\x9f\x98\x80"}) {
+    for (const std::string_view sequence :
+         {"\x1bOD", "\x1b[1;5D", "\x1b[200~", "\xf0\x9f\x98\x80"}) {
         key_decoder decoder(true);
         for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {
             const key_decoder::step step = decoder.feed(static_cast<std::uint8_t>(sequence[i]));

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "keyboard.hpp"
+#include "console/input/keyboard.hpp"
 
 namespace octaloop {
 

@@ -10,14 +10,14 @@
 
 #include <unistd.h>
 
-#include "console_output.hpp"
-#include "fd_keyboard.hpp"
-#include "number_input.hpp"
-#include "program_end.hpp"
-#include "screen_model.hpp"
-#include "scripted_keyboard.hpp"
-#include "test_run_hooks.hpp"
-#include "unit_for_tests.hpp"
+#include "console/input/number_input.hpp"
+#include "console/output/console_output.hpp"
+#include "console/output/screen_model.hpp"
+#include "console/startup/linux/fd_keyboard.hpp"
+#include "console/startup/program_end.hpp"
+#include "tests/input/test_run_hooks.hpp"
+#include "tests/support/scripted_keyboard.hpp"
+#include "tests/support/unit_for_tests.hpp"
 
 namespace octaloop {
 namespace {
@@ -30,13 +30,14 @@ const key ignored = scripted_keyboard::of(key_kind::ignored);
 
 // An 80-column memory screen; the entry starts where the test puts the output position.
 class line_entry : public ::testing::Test {
-protected:
+  protected:
     void start_at(int row, int column) { screen = screen_model(80, row, column); }
     std::string read_line() { return read_input_line(output, keys, hooks); }
     // Row texts 0 to 24, trailing blanks removed.
     std::vector<std::string> rows() const {
         std::vector<std::string> all;
-        for (int row = 0; row < screen_rows; ++row) all.push_back(screen.row_text(row));
+        for (int row = 0; row < screen_rows; ++row)
+            all.push_back(screen.row_text(row));
         return all;
     }
     void expect_cursor(int row, int column) const {
@@ -180,7 +181,8 @@ TEST_F(line_entry, escape_across_rows_wrapped_at_the_bottom_of_the_window) {
 TEST_F(line_entry, ignored_keys_change_nothing) {
     output.write_text("Q? ");
     keys.type("1");
-    for (int i = 0; i < 5; ++i) keys.add(ignored);
+    for (int i = 0; i < 5; ++i)
+        keys.add(ignored);
     keys.type("2");
     keys.add(enter);
     EXPECT_EQ(read_line(), "12");

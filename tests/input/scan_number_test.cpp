@@ -9,15 +9,15 @@
 #include <ostream>
 #include <string>
 
-#include "arithmetic.hpp"
-#include "scan_number.hpp"
-#include "unit_for_tests.hpp"
+#include "console/faults/arithmetic.hpp"
+#include "console/input/scan_number.hpp"
+#include "tests/support/unit_for_tests.hpp"
 
 namespace octaloop {
 namespace {
 
 class scan_test : public ::testing::Test {
-protected:
+  protected:
     arithmetic math{unit_for_tests()};
 };
 
@@ -112,18 +112,18 @@ const scan_case scan_cases[] = {
     {"6.02214076E23", 6.02214076E23f},
     {"1.6E-19", 1.6E-19f},
     {"3.4E38", 3.4E38f},
-    {"3.40282356E38", FLT_MAX},       // below 2^128 - 2^103: rounds down to the largest single
-    {"1.17549435E-38", FLT_MIN},      // the smallest normal single
-    {"1E-40", 1E-40f},                // a subnormal
-    {"1E-45", 1E-45f},                // rounds up to the smallest subnormal, 2^-149
-    {"7E-46", 0.0f},                  // just under half of 2^-149: rounds to zero
-    {"-7E-46", -0.0f},                // and keeps its sign
-    {"1E-50", 0.0f},                  // converts, then is too small for a single
-    {"1E-306", 0.0f},                 // total exponent -306: still converted
-    {"1E-307", 0.0f},                 // total exponent out of range
-    {"1E307", 0.0f},                  // total exponent out of range: 0, no overflow
-    {"1E324", 0.0f},                  // exponent value 324 allowed, total 324 out of range
-    {"1E325", 0.0f},                  // exponent value above 324
+    {"3.40282356E38", FLT_MAX},  // below 2^128 - 2^103: rounds down to the largest single
+    {"1.17549435E-38", FLT_MIN}, // the smallest normal single
+    {"1E-40", 1E-40f},           // a subnormal
+    {"1E-45", 1E-45f},           // rounds up to the smallest subnormal, 2^-149
+    {"7E-46", 0.0f},             // just under half of 2^-149: rounds to zero
+    {"-7E-46", -0.0f},           // and keeps its sign
+    {"1E-50", 0.0f},             // converts, then is too small for a single
+    {"1E-306", 0.0f},            // total exponent -306: still converted
+    {"1E-307", 0.0f},            // total exponent out of range
+    {"1E307", 0.0f},             // total exponent out of range: 0, no overflow
+    {"1E324", 0.0f},             // exponent value 324 allowed, total 324 out of range
+    {"1E325", 0.0f},             // exponent value above 324
     {"1E99999", 0.0f},
     {".000000000000000001E325", 0.0f}, // above 324: with at most 18 digits after the point,
                                        // such an exponent is also out of the total range
@@ -141,21 +141,21 @@ const scan_case scan_cases[] = {
     {"&HFFFF", -1.0f},
     {"&H8000", -32768.0f},
     {"&H7FFF", 32767.0f},
-    {"&H10000", 0.0f},     // 65536 at the last step
-    {"&HFFFF0", 0.0f},     // above 65535 at a step: the later digit does not bring it back
-    {"&H00000001", 1.0f},  // leading zeros never exceed anything
-    {"&177777", -1.0f},    // 65535 in base 8
-    {"&200000", 0.0f},     // 65536 in base 8
+    {"&H10000", 0.0f},    // 65536 at the last step
+    {"&HFFFF0", 0.0f},    // above 65535 at a step: the later digit does not bring it back
+    {"&H00000001", 1.0f}, // leading zeros never exceed anything
+    {"&177777", -1.0f},   // 65535 in base 8
+    {"&200000", 0.0f},    // 65536 in base 8
     {"&B1111111111111111", -1.0f},
     {"&B10000000000000000", 0.0f},
-    {"&8", 0.0f},    // base 8 by default, and 8 is not one of its digits
+    {"&8", 0.0f}, // base 8 by default, and 8 is not one of its digits
     {"&9", 0.0f},
     {"&H", 0.0f},
     {"&", 0.0f},
     {"&HG", 0.0f},
     {"&B2", 0.0f},
     {"&O8", 0.0f},
-    {"&X1", 0.0f},   // X is no base letter: base 8 at X, which is no digit
+    {"&X1", 0.0f}, // X is no base letter: base 8 at X, which is no digit
     {"  &H10", 16.0f},
     {"&H1F junk", 31.0f},
     {"&17.5", 15.0f},
@@ -196,8 +196,7 @@ TEST_F(scan_test, extended_results_bit_for_bit) {
     EXPECT_EQ(scan_number(math, "0.1"), (extended{0xCCCCCCCCCCCCCCCDULL, 16383 - 4}));
     EXPECT_EQ(scan_number(math, "-0.1"), (extended{0xCCCCCCCCCCCCCCCDULL, 0x8000 | (16383 - 4)}));
     // 18 digits are held exactly: 123456789012345678 needs 57 bits.
-    EXPECT_EQ(scan_number(math, "123456789012345678"),
-              math.from_integer(123456789012345678LL));
+    EXPECT_EQ(scan_number(math, "123456789012345678"), math.from_integer(123456789012345678LL));
     // An exact power of ten: 5 * 10^18 = 5000000000000000000 < 2^63, exact.
     EXPECT_EQ(scan_number(math, "5E18"), math.from_integer(5000000000000000000LL));
     EXPECT_EQ(scan_number(math, "-0"), (extended{0, 0x8000}));

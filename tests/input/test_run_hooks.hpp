@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "program_end.hpp"
-#include "run_hooks.hpp"
+#include "console/output/run_hooks.hpp"
+#include "console/startup/program_end.hpp"
 
 namespace octaloop {
 
@@ -16,7 +16,7 @@ struct error_stopped {
 };
 
 class test_run_hooks final : public run_hooks {
-public:
+  public:
     // Called at every break check point, before a break is acted on (for looking at the
     // screen while the entry waits).
     std::function<void()> on_poll;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console_output.hpp"
-#include "recording_hooks.hpp"
-#include "unit_for_tests.hpp"
+#include "console/output/console_output.hpp"
+#include "tests/output/recording_hooks.hpp"
+#include "tests/support/unit_for_tests.hpp"
 
 namespace octaloop {
 namespace {
@@ -30,7 +30,7 @@ struct console {
 };
 
 class console_output_test : public ::testing::Test {
-protected:
+  protected:
 };
 
 // A 24-character number text: " 1.000000027256422E+016 ".

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "cp437.hpp"
+#include "console/output/cp437.hpp"
 
 namespace octaloop {
 namespace {

@@ -10,10 +10,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "fd_sink.hpp"
-#include "program_end.hpp"
-#include "screen_model.hpp"
-#include "stream_renderer.hpp"
+#include "console/output/screen_model.hpp"
+#include "console/output/stream_renderer.hpp"
+#include "console/startup/linux/fd_sink.hpp"
+#include "console/startup/program_end.hpp"
 
 namespace octaloop {
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "format_number.hpp"
-#include "unit_for_tests.hpp"
+#include "console/output/format_number.hpp"
+#include "tests/support/unit_for_tests.hpp"
 
 namespace octaloop {
 namespace {
 
 class format_number_test : public ::testing::Test {
-protected:
+  protected:
     // What print_number shows for a single: the value widened exactly.
     std::string shown(float value) { return format_number(math, math.from_single(value)); }
 

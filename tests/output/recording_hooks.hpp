@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run_hooks.hpp"
+#include "console/output/run_hooks.hpp"
 
 namespace octaloop::testing {
 
@@ -15,7 +15,7 @@ struct stopped_by_error {
 struct stopped_by_break {};
 
 class recording_hooks final : public run_hooks {
-public:
+  public:
     void poll_break() override {
         calls.push_back("poll_break");
         if (break_pending) throw stopped_by_break{};

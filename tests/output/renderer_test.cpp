@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "memory_sink.hpp"
-#include "screen_model.hpp"
-#include "stream_renderer.hpp"
-#include "terminal_renderer.hpp"
+#include "console/output/screen_model.hpp"
+#include "console/output/stream_renderer.hpp"
+#include "console/output/terminal_renderer.hpp"
+#include "tests/support/memory_sink.hpp"
 
 namespace octaloop {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "screen_model.hpp"
+#include "console/output/screen_model.hpp"
 
 namespace octaloop {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "format_number.hpp"
-#include "software_unit.hpp"
-#include "x87_unit.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
+#include "console/output/format_number.hpp"
 
 namespace octaloop {
 namespace {

@@ -1,4 +1,4 @@
-#include "extended_samples.hpp"
+#include "tests/softfloat/extended_samples.hpp"
 
 #include <cstdio>
 #include <cstring>

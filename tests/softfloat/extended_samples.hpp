@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "arithmetic_unit.hpp"
+#include "console/faults/units/arithmetic_unit.hpp"
 
 namespace octaloop::test {
 

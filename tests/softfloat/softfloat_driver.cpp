@@ -20,9 +20,9 @@
 #include <sstream>
 #include <string>
 
-#include "soft_format.hpp"
-#include "soft_transcendental.hpp"
-#include "software_unit.hpp"
+#include "console/faults/units/software/soft_packing.hpp"
+#include "console/faults/units/software/soft_transcendental.hpp"
+#include "console/faults/units/software_unit.hpp"
 
 namespace {
 

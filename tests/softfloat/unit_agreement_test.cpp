@@ -10,9 +10,9 @@
 #include <limits>
 #include <string>
 
-#include "extended_samples.hpp"
-#include "software_unit.hpp"
-#include "x87_unit.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
+#include "tests/softfloat/extended_samples.hpp"
 
 namespace octaloop {
 namespace {

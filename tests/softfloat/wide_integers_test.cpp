@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "soft_u128.hpp"
+#include "console/faults/units/software/soft_u128.hpp"
 
 namespace octaloop::soft {
 namespace {

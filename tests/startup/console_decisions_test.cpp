@@ -2,10 +2,10 @@
 // screen width.
 #include <gtest/gtest.h>
 
-#include "console_kind.hpp"
-#include "software_unit.hpp"
-#include "unit_choice.hpp"
-#include "x87_unit.hpp"
+#include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
+#include "console/startup/console_facts.hpp"
+#include "console/startup/unit_choice.hpp"
 
 namespace octaloop {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "program_end.hpp"
-#include "run_time.hpp"
-#include "screen_model.hpp"
-#include "scripted_keyboard.hpp"
-#include "signal_run_events.hpp"
-#include "unit_choice.hpp"
+#include "console/output/screen_model.hpp"
+#include "console/startup/linux/signal_run_events.hpp"
+#include "console/startup/program_end.hpp"
+#include "console/startup/run_time/run_time.hpp"
+#include "console/startup/unit_choice.hpp"
+#include "tests/support/scripted_keyboard.hpp"
 
 namespace octaloop {
 namespace {

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "signal_watch.hpp"
+#include "console/startup/linux/signal_watch.hpp"
 
 namespace octaloop {
 namespace {

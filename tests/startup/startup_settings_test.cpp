@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "startup_settings.hpp"
+#include "console/startup/startup_settings.hpp"
 
 namespace octaloop {
 namespace {

@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "terminal_modes.hpp"
+#include "console/startup/linux/terminal_modes.hpp"
 
 namespace octaloop {
 namespace {

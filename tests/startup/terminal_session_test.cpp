@@ -7,10 +7,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include "pseudo_terminal.hpp"
-#include "signal_watch.hpp"
-#include "terminal_modes.hpp"
-#include "terminal_session.hpp"
+#include "console/startup/linux/signal_watch.hpp"
+#include "console/startup/linux/terminal_modes.hpp"
+#include "console/startup/linux/terminal_session.hpp"
+#include "tests/startup/pseudo_terminal.hpp"
 
 namespace octaloop {
 namespace {

@@ -3,9 +3,9 @@
 // unit always does.
 #pragma once
 
-#include "arithmetic_unit.hpp"
-#include "startup_settings.hpp"
-#include "unit_choice.hpp"
+#include "console/faults/units/arithmetic_unit.hpp"
+#include "console/startup/startup_settings.hpp"
+#include "console/startup/unit_choice.hpp"
 
 extern char** environ;
 

@@ -1,0 +1,202 @@
+// Each operation is one asm block that loads the settings, clears the flags, runs the instruction
+// and stores both the result and the status word. Because the flags are read inside the same
+// block, no compiler can move another floating-point operation between the instruction and the
+// test of its flags, at any optimisation level; and because every operand and result passes
+// through memory in the 80-bit format, no value is ever kept in a wider or narrower form.
+
+#include "console/faults/units/x87_unit.hpp"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+namespace octaloop {
+namespace {
+
+// Precision control 64 bits, all six exceptions masked: faults are found from the flags.
+constexpr std::uint16_t control_nearest = 0x037F;
+constexpr std::uint16_t control_down = 0x077F; // rounding control "toward minus infinity"
+
+constexpr std::uint8_t flags_of(std::uint16_t status) { return status & 0x3F; }
+
+// The comparison codes C0 (bit 8), C2 (bit 10) and C3 (bit 14) of the status word after FCOM.
+ordering ordering_of(std::uint16_t status) {
+    const bool c0 = status & 0x0100, c2 = status & 0x0400, c3 = status & 0x4000;
+    if (c2) return ordering::unordered;
+    if (c3) return ordering::equal;
+    return c0 ? ordering::less : ordering::greater;
+}
+
+// Two operands: st(0) = a, st(1) = b; INSN leaves its result in st(0) without popping.
+#define OCTALOOP_X87_BINARY(INSN)                                                                  \
+    extended result;                                                                               \
+    std::uint16_t status;                                                                          \
+    asm volatile("fldcw %[cw]\n\t"                                                                 \
+                 "fnclex\n\t"                                                                      \
+                 "fldt %[b]\n\t"                                                                   \
+                 "fldt %[a]\n\t" INSN "\n\t"                                                       \
+                 "fstpt %[r]\n\t"                                                                  \
+                 "fstp %%st(0)\n\t"                                                                \
+                 "fnstsw %[sw]"                                                                    \
+                 : [r] "=m"(result), [sw] "=m"(status)                                             \
+                 : [a] "m"(a), [b] "m"(b), [cw] "m"(control_nearest)                               \
+                 : "st", "st(1)");                                                                 \
+    return { result, flags_of(status) }
+
+// One operand in st(0), replaced by the result.
+#define OCTALOOP_X87_UNARY(INSN, CONTROL)                                                          \
+    extended result;                                                                               \
+    std::uint16_t status;                                                                          \
+    const std::uint16_t control = CONTROL;                                                         \
+    asm volatile("fldcw %[cw]\n\t"                                                                 \
+                 "fnclex\n\t"                                                                      \
+                 "fldt %[x]\n\t" INSN "\n\t"                                                       \
+                 "fstpt %[r]\n\t"                                                                  \
+                 "fnstsw %[sw]"                                                                    \
+                 : [r] "=m"(result), [sw] "=m"(status)                                             \
+                 : [x] "m"(x), [cw] "m"(control)                                                   \
+                 : "st");                                                                          \
+    return { result, flags_of(status) }
+
+#define OCTALOOP_X87_CONSTANT(INSN)                                                                \
+    extended result;                                                                               \
+    asm volatile("fldcw %[cw]\n\t" INSN "\n\t"                                                     \
+                 "fstpt %[r]"                                                                      \
+                 : [r] "=m"(result)                                                                \
+                 : [cw] "m"(control_nearest)                                                       \
+                 : "st");                                                                          \
+    return result
+
+class x87 final : public arithmetic_unit {
+  public:
+    const char* name() const override { return "x87"; }
+
+    extended from_double(double value) const override {
+        extended result;
+        asm volatile("fldcw %[cw]\n\tfldl %[v]\n\tfstpt %[r]"
+                     : [r] "=m"(result)
+                     : [v] "m"(value), [cw] "m"(control_nearest)
+                     : "st");
+        return result;
+    }
+    extended from_single(single value) const override {
+        extended result;
+        asm volatile("fldcw %[cw]\n\tflds %[v]\n\tfstpt %[r]"
+                     : [r] "=m"(result)
+                     : [v] "m"(value), [cw] "m"(control_nearest)
+                     : "st");
+        return result;
+    }
+    extended from_integer(std::int64_t value) const override {
+        extended result;
+        asm volatile("fldcw %[cw]\n\tfildll %[v]\n\tfstpt %[r]"
+                     : [r] "=m"(result)
+                     : [v] "m"(value), [cw] "m"(control_nearest)
+                     : "st");
+        return result;
+    }
+
+    // With st(0) the destination, "fsub %st(1), %st" is st(0) - st(1) and "fdiv" st(0) / st(1).
+    unit_result add(extended a, extended b) const override {
+        OCTALOOP_X87_BINARY("fadd %%st(1), %%st");
+    }
+    unit_result subtract(extended a, extended b) const override {
+        OCTALOOP_X87_BINARY("fsub %%st(1), %%st");
+    }
+    unit_result multiply(extended a, extended b) const override {
+        OCTALOOP_X87_BINARY("fmul %%st(1), %%st");
+    }
+    unit_result divide(extended a, extended b) const override {
+        OCTALOOP_X87_BINARY("fdiv %%st(1), %%st");
+    }
+    // FSCALE: st(0) = x scaled by st(1) = power.
+    unit_result scale(extended x, extended power) const override {
+        const extended a = x, b = power;
+        OCTALOOP_X87_BINARY("fscale");
+    }
+
+    unit_result square_root(extended x) const override {
+        OCTALOOP_X87_UNARY("fsqrt", control_nearest);
+    }
+    unit_result round_to_integer(extended x, rounding direction) const override {
+        OCTALOOP_X87_UNARY("frndint",
+                           direction == rounding::to_nearest_even ? control_nearest : control_down);
+    }
+    unit_result two_to_x_minus_1(extended x) const override {
+        OCTALOOP_X87_UNARY("f2xm1", control_nearest);
+    }
+
+    // FYL2X: st(1) = y, st(0) = x; pops once, leaving y * log2(x).
+    unit_result y_log2_x(extended y, extended x) const override {
+        extended result;
+        std::uint16_t status;
+        asm volatile("fldcw %[cw]\n\t"
+                     "fnclex\n\t"
+                     "fldt %[y]\n\t"
+                     "fldt %[x]\n\t"
+                     "fyl2x\n\t"
+                     "fstpt %[r]\n\t"
+                     "fnstsw %[sw]"
+                     : [r] "=m"(result), [sw] "=m"(status)
+                     : [x] "m"(x), [y] "m"(y), [cw] "m"(control_nearest)
+                     : "st", "st(1)");
+        return {result, flags_of(status)};
+    }
+
+    single_result to_single(extended x) const override {
+        single result;
+        std::uint16_t status;
+        asm volatile("fldcw %[cw]\n\t"
+                     "fnclex\n\t"
+                     "fldt %[x]\n\t"
+                     "fstps %[r]\n\t"
+                     "fnstsw %[sw]"
+                     : [r] "=m"(result), [sw] "=m"(status)
+                     : [x] "m"(x), [cw] "m"(control_nearest)
+                     : "st");
+        return {result, flags_of(status)};
+    }
+
+    // FCOMPP compares st(0) = a with st(1) = b and pops both.
+    compare_result compare(extended a, extended b) const override {
+        std::uint16_t status;
+        asm volatile("fldcw %[cw]\n\t"
+                     "fnclex\n\t"
+                     "fldt %[b]\n\t"
+                     "fldt %[a]\n\t"
+                     "fcompp\n\t"
+                     "fnstsw %[sw]"
+                     : [sw] "=m"(status)
+                     : [a] "m"(a), [b] "m"(b), [cw] "m"(control_nearest)
+                     : "st", "st(1)");
+        return {ordering_of(status), flags_of(status)};
+    }
+
+    extended ln_2() const override { OCTALOOP_X87_CONSTANT("fldln2"); }
+    extended log10_2() const override { OCTALOOP_X87_CONSTANT("fldlg2"); }
+    extended log2_10() const override { OCTALOOP_X87_CONSTANT("fldl2t"); }
+};
+
+#undef OCTALOOP_X87_BINARY
+#undef OCTALOOP_X87_UNARY
+#undef OCTALOOP_X87_CONSTANT
+
+} // namespace
+
+bool x87_unit_built() { return true; }
+
+const arithmetic_unit& x87_unit() {
+    static const x87 unit;
+    return unit;
+}
+
+} // namespace octaloop
+
+#else
+
+#include <cstdlib>
+
+namespace octaloop {
+bool x87_unit_built() { return false; }
+const arithmetic_unit& x87_unit() { std::abort(); }
+} // namespace octaloop
+
+#endif

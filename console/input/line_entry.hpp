@@ -1,0 +1,21 @@
+// Line entry: one typed answer, taken key by key with the editing keys and echoed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "console/input/keyboard.hpp"
+#include "console/output/console_output.hpp"
+#include "console/output/run_hooks.hpp"
+
+namespace octaloop {
+
+inline constexpr std::size_t input_line_limit = 255;
+
+// Fills a line from the keyboard with the editing keys, echoing through `output`. Calls
+// hooks.poll_break() before taking each key and on every pass of the wait. Ends the program
+// (program_end) when the input ends before any key of this line; a partly typed line at the end
+// of input is taken as if Enter had been pressed.
+std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks);
+
+} // namespace octaloop

@@ -1,0 +1,145 @@
+#include "console/startup/linux/fd_keyboard.hpp"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/startup/linux/posix_io.hpp"
+
+namespace octaloop {
+
+namespace {
+
+using posix_io::retry_on_eintr;
+using posix_io::would_block;
+
+// drop_waiting() reads away at most this much, so an endless source such as /dev/zero cannot
+// hold the program's end.
+constexpr std::size_t drop_limit = std::size_t{1} << 20;
+
+constexpr short readable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
+
+} // namespace
+
+fd_keyboard::fd_keyboard(int input_fd, int wake_fd, bool is_terminal)
+    : input_fd_(input_fd), wake_fd_(wake_fd), is_terminal_(is_terminal),
+      decoder_(/*newline_is_enter=*/!is_terminal) {}
+
+keyboard::wait_result fd_keyboard::wait() {
+    for (;;) {
+        if (ready_ || decode_held_bytes()) return wait_result::key_ready;
+        if (ended_) {
+            // Whatever was left unfinished at the end is a key of its own (a lone Esc, say).
+            ready_ = decoder_.finish();
+            return ready_ ? wait_result::key_ready : wait_result::input_ended;
+        }
+
+        pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+        const nfds_t count = wake_fd_ >= 0 ? 2 : 1;
+        // Only an unfinished key on a terminal has a deadline; otherwise sleep until something
+        // arrives.
+        const int timeout = is_terminal_ && decoder_.has_pending() ? escape_wait_ms : -1;
+        const int events = retry_on_eintr([&] { return ::poll(fds, count, timeout); });
+        if (events < 0) {
+            // poll() itself failed (no memory for it): nothing can be read any more.
+            ended_ = true;
+            continue;
+        }
+        if (events == 0) {
+            // The pause after an Esc: nothing more belongs to it.
+            ready_ = decoder_.finish();
+            continue;
+        }
+        if (count == 2 && fds[1].revents != 0) {
+            if ((fds[1].revents & POLLIN) != 0) {
+                drain_wake_fd();
+                return wait_result::woken;
+            }
+            // The wake pipe is closed or broken and holds nothing: stop watching it, or poll()
+            // would return at once for ever.
+            wake_fd_ = -1;
+        }
+        if ((fds[0].revents & readable) != 0 && !fill_buffer()) ended_ = true;
+    }
+}
+
+key fd_keyboard::take() {
+    const key k = ready_.value_or(key{});
+    ready_.reset();
+    return k;
+}
+
+bool fd_keyboard::decode_held_bytes() {
+    while (held_begin_ < held_end_) {
+        decoder_.set_newline_is_enter(!is_terminal_ || typed_ahead_ > 0);
+        const key_decoder::step step = decoder_.feed(buffer_[held_begin_]);
+        if (step.byte_taken) {
+            ++held_begin_;
+            if (typed_ahead_ > 0) --typed_ahead_;
+        }
+        if (step.produced) {
+            ready_ = step.produced;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool fd_keyboard::fill_buffer() {
+    held_begin_ = 0;
+    held_end_ = 0;
+    // A terminal is read one byte at a time: keys the dialogue never takes stay in the kernel
+    // for whatever reads the terminal next (the shell, after the program has ended). A key costs
+    // one read() then, which a typing person never notices; a sequence's bytes are all there.
+    const std::size_t wanted = is_terminal_ ? 1 : buffer_.size();
+    const ssize_t got = retry_on_eintr([&] { return ::read(input_fd_, buffer_.data(), wanted); });
+    if (got > 0) {
+        held_end_ = static_cast<std::size_t>(got);
+        return true;
+    }
+    if (got == 0) return false;
+    // A non-blocking descriptor with nothing after all: poll again. Any other error (EIO from a
+    // terminal that has gone away, EBADF) means no key can come any more.
+    return would_block(errno);
+}
+
+void fd_keyboard::drain_wake_fd() {
+    // One signal writes one byte; read until nothing is left now. The descriptor may be
+    // blocking, so read only after poll() has said there is something.
+    unsigned char sink[256];
+    for (;;) {
+        const ssize_t got = retry_on_eintr([&] { return ::read(wake_fd_, sink, sizeof sink); });
+        if (got < static_cast<ssize_t>(sizeof sink)) return;
+        pollfd more{wake_fd_, POLLIN, 0};
+        if (retry_on_eintr([&] { return ::poll(&more, 1, 0); }) <= 0 ||
+            (more.revents & POLLIN) == 0)
+            return;
+    }
+}
+
+void fd_keyboard::drop_waiting() {
+    ready_.reset();
+    held_begin_ = 0;
+    held_end_ = 0;
+    typed_ahead_ = 0;
+    decoder_.reset();
+    if (is_terminal_) ::tcflush(input_fd_, TCIFLUSH);
+    if (ended_) return;
+
+    std::size_t dropped = 0;
+    while (dropped < drop_limit) {
+        pollfd now{input_fd_, POLLIN, 0};
+        if (retry_on_eintr([&] { return ::poll(&now, 1, 0); }) <= 0 ||
+            (now.revents & readable) == 0)
+            return;
+        const ssize_t got =
+            retry_on_eintr([&] { return ::read(input_fd_, buffer_.data(), buffer_.size()); });
+        if (got <= 0) {
+            if (got == 0 || !would_block(errno)) ended_ = true;
+            return;
+        }
+        dropped += static_cast<std::size_t>(got);
+    }
+}
+
+} // namespace octaloop

@@ -1,0 +1,63 @@
+// The keyboard over a file descriptor: a terminal in raw mode, a pipe or a file.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "console/input/key_decoder.hpp"
+#include "console/input/keyboard.hpp"
+
+namespace octaloop {
+
+class fd_keyboard final : public keyboard {
+  public:
+    // How long a lone Esc on a terminal waits for the rest of an escape sequence. A terminal
+    // sends a whole sequence in one write, so its bytes arrive well within this.
+    static constexpr int escape_wait_ms = 50;
+    // Raw bytes held at a time. Bytes are decoded only as keys are taken, so however much is
+    // piped in (megabytes without a newline, NUL bytes, invalid UTF-8) no more than this is read
+    // ahead of the line entry.
+    static constexpr std::size_t buffer_size = 4096;
+
+    // `input_fd`: where the keys come from; it stays open and owned by the caller.
+    // `wake_fd`: the read end of the self-pipe the signal handlers write one byte to, or -1 for
+    // none; bytes found there are drained and reported as `woken`.
+    // `is_terminal`: a terminal in raw mode (a lone Esc is told from a sequence by a pause, Enter
+    // is CR) rather than a pipe or file (a lone Esc is told by the next byte or the end of the
+    // input, and LF or CR LF is Enter).
+    fd_keyboard(int input_fd, int wake_fd, bool is_terminal);
+
+    // Blocks in poll() on both descriptors, with a timeout only while a lone Esc (or another
+    // unfinished key) waits on a terminal. Keys already decodable from bytes read earlier are
+    // given first, without polling.
+    wait_result wait() override;
+    key take() override;
+    // The next `bytes` bytes were typed before the terminal was put in raw mode, when it still
+    // turned the Enter key into LF: in them an LF is Enter, as on piped input.
+    void count_as_typed_ahead(std::size_t bytes) { typed_ahead_ = bytes; }
+
+    // Drops the key ready, the bytes held and every byte readable right now, without blocking
+    // (on a terminal also what the kernel holds: tcflush). Used when a break ends the program.
+    void drop_waiting() override;
+
+  private:
+    // Decodes held bytes until one key is complete; true when one is ready.
+    bool decode_held_bytes();
+    // Reads what the input has now into the empty buffer; false at the end of the input.
+    bool fill_buffer();
+    void drain_wake_fd();
+
+    int input_fd_;
+    int wake_fd_;
+    bool is_terminal_;
+    key_decoder decoder_;
+    std::optional<key> ready_;
+    bool ended_ = false;
+    std::size_t typed_ahead_ = 0; // bytes still to decode that were typed before raw mode
+    std::array<unsigned char, buffer_size> buffer_{};
+    std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded
+    std::size_t held_end_ = 0;
+};
+
+} // namespace octaloop

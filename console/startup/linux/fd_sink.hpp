@@ -1,0 +1,31 @@
+// Bytes to a file descriptor (the program's standard output).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/output/byte_sink.hpp"
+
+namespace octaloop {
+
+// Collects the bytes of one write and sends them on flush() (or earlier once many have piled
+// up). Interrupted and short writes are retried; a descriptor that will not take bytes now is
+// waited on. When the reader has gone away (EPIPE) or the write fails in any other way there is
+// nobody left to show anything to: the program ends quietly through program_end(), which throws
+// program_ended. SIGPIPE must be ignored for EPIPE to arrive as an error rather than a signal.
+class fd_sink final : public byte_sink {
+  public:
+    // Does not take ownership of `fd`.
+    explicit fd_sink(int fd) : fd_(fd) {}
+
+    void write(std::string_view bytes) override;
+    void flush() override;
+
+  private:
+    void send_all(std::string_view bytes);
+
+    int fd_;
+    std::string buffer_;
+};
+
+} // namespace octaloop

@@ -1,0 +1,81 @@
+// The process entry: start-up, the dialogue, and the end that gives everything back.
+//
+// The command line is not read. Every end the program itself makes (the last result line, an
+// error report, a break, the input ending, the output's reader going away) exits with status 0.
+// Only an exception nobody expected, an internal error of the program, gives another status:
+// the terminal is still given back and nothing is printed, but the status tells that something
+// went wrong (70, EX_SOFTWARE).
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include "calculator/loop_dialogue.hpp"
+#include "console/output/screen_model.hpp"
+#include "console/output/stream_renderer.hpp"
+#include "console/output/terminal_renderer.hpp"
+#include "console/startup/linux/console_probe.hpp"
+#include "console/startup/linux/fd_keyboard.hpp"
+#include "console/startup/linux/fd_sink.hpp"
+#include "console/startup/linux/signal_run_events.hpp"
+#include "console/startup/linux/signal_watch.hpp"
+#include "console/startup/linux/terminal_session.hpp"
+#include "console/startup/program_end.hpp"
+#include "console/startup/run_time/run_time.hpp"
+#include "console/startup/startup_settings.hpp"
+#include "console/startup/unit_choice.hpp"
+
+extern char** environ;
+
+namespace {
+
+constexpr int internal_error_status = 70;
+
+// The output position at start: column 0 of the window's last row, where a shell leaves the
+// cursor, so that the model scrolls its window exactly when the terminal scrolls.
+constexpr int start_row = 23;
+constexpr int start_column = 0;
+
+// Builds the console over the taken terminal and runs the dialogue until it ends.
+void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
+                  octaloop::signal_watch& signals, octaloop::terminal_session& terminal) {
+    using namespace octaloop;
+    fd_sink sink(STDOUT_FILENO);
+    // Both are small; only the one that fits the output is used.
+    terminal_renderer drawn(sink);
+    stream_renderer streamed(sink);
+    screen_renderer* renderer =
+        console.output_is_terminal ? static_cast<screen_renderer*>(&drawn) : &streamed;
+    screen_model screen(console.width, start_row, start_column, renderer);
+    fd_keyboard keys(STDIN_FILENO, signals.wake_fd(), console.input_is_terminal);
+    keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
+    signal_run_events events(signals, terminal, screen);
+    run_time run(unit, screen, keys, &events);
+    run_loop_dialogue(run);
+}
+
+} // namespace
+
+int main() {
+    using namespace octaloop;
+    const startup_settings settings = read_startup_settings(environ);
+    const arithmetic_unit& unit = chosen_unit(settings.unit_87);
+    const console_facts console = probe_console(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
+
+    // The handlers go in before the terminal is taken, so that no signal can end the process
+    // between the two and leave the terminal in raw mode.
+    signal_watch signals;
+    terminal_session terminal(STDIN_FILENO, STDOUT_FILENO, console);
+    terminal.take();
+
+    int status = 0;
+    try {
+        run_dialogue(unit, console, signals, terminal);
+    } catch (const program_ended&) {
+    } catch (...) {
+        status = internal_error_status;
+    }
+    terminal.give_back();
+    signals.restore();
+    return status;
+}

@@ -1,0 +1,17 @@
+#include "console/startup/linux/signal_run_events.hpp"
+
+namespace octaloop {
+
+void signal_run_events::handle_pending_events() {
+    bool take_again = false;
+    if (signals_->take_suspend()) {
+        terminal_->give_back();
+        signals_->stop_until_continued();
+        take_again = true;
+    }
+    // Taken after the stop, so the continue that ended it is not acted on a second time.
+    if (signals_->take_continued()) take_again = true;
+    if (take_again) terminal_->take_again(screen_->cursor_is_shown());
+}
+
+} // namespace octaloop

@@ -1,0 +1,33 @@
+// The run's events as the dialogue sees them at its break check points: the break request from
+// the signals that stand for the break key, and suspend and continue.
+#pragma once
+
+#include "console/output/screen_model.hpp"
+#include "console/startup/linux/pending_signals.hpp"
+#include "console/startup/linux/terminal_control.hpp"
+#include "console/startup/run_time/run_events.hpp"
+
+namespace octaloop {
+
+class signal_run_events final : public run_events {
+  public:
+    // `screen` says whether the cursor is to be shown when the terminal is taken again.
+    signal_run_events(pending_signals& signals, terminal_control& terminal,
+                      const screen_model& screen)
+        : signals_(&signals), terminal_(&terminal), screen_(&screen) {}
+
+    bool take_break_request() override { return signals_->take_break(); }
+    void clear_break_request() override { signals_->clear_break(); }
+
+    // A suspend gives the terminal back, stops the process and, once it is continued, takes the
+    // terminal again. A continue without a suspend of ours (the process was stopped by SIGSTOP,
+    // and the shell may have set its own modes meanwhile) takes the terminal again too.
+    void handle_pending_events() override;
+
+  private:
+    pending_signals* signals_;
+    terminal_control* terminal_;
+    const screen_model* screen_;
+};
+
+} // namespace octaloop

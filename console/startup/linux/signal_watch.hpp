@@ -1,0 +1,57 @@
+// The signal handlers of the run: what they catch, and the self-pipe that wakes the key wait.
+#pragma once
+
+#include <csignal>
+
+#include "console/startup/linux/pending_signals.hpp"
+
+namespace octaloop {
+
+// Installs the run's handlers on construction and puts every previous one back on destruction
+// (or restore()). One per process: the handlers talk to it through process-wide flags.
+//
+// - SIGQUIT (the terminal's Ctrl+\), SIGINT, SIGTERM and SIGHUP stand for the break key;
+//   SIGTSTP is a suspend; SIGCONT a continue. Their handlers only set a flag and write one byte
+//   to the wake pipe, so a key wait in poll() returns at once. The flags are acted on by the
+//   dialogue's thread, at its break check points.
+// - SIGPIPE is ignored: writing to a reader that has gone away fails with EPIPE instead, which
+//   ends the program quietly.
+// - SIGSEGV, SIGBUS, SIGFPE, SIGABRT and SIGILL give the terminal back (async-signal-safe calls
+//   only), then the default action runs, so the process dies of the signal with a sane terminal.
+// A signal that was ignored when the program started (under nohup, say) stays ignored.
+class signal_watch final : public pending_signals {
+  public:
+    // When the wake pipe cannot be made, wake_fd() is -1 and the key wait still notices a
+    // signal through its interrupted poll(), only less promptly.
+    signal_watch();
+    ~signal_watch();
+    signal_watch(const signal_watch&) = delete;
+    signal_watch& operator=(const signal_watch&) = delete;
+
+    // The read end of the self-pipe (non-blocking, close-on-exec), for the keyboard's wait.
+    int wake_fd() const { return wake_read_fd_; }
+
+    // Every handler back as it was at construction; a second call does nothing.
+    void restore();
+
+    bool take_break() override;
+    bool take_suspend() override;
+    bool take_continued() override;
+    void clear_break() override;
+    void stop_until_continued() override;
+
+  private:
+    static constexpr int watched_count = 12;
+    struct saved_handler {
+        int number = 0;
+        bool replaced = false;
+        struct sigaction previous {};
+    };
+
+    saved_handler saved_[watched_count]{};
+    int wake_read_fd_ = -1;
+    int wake_write_fd_ = -1;
+    bool installed_ = false;
+};
+
+} // namespace octaloop

@@ -1,0 +1,98 @@
+#include "console/startup/linux/terminal_session.hpp"
+
+#include <cerrno>
+#include <string_view>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "console/output/escape_sequences.hpp"
+#include "console/startup/linux/posix_io.hpp"
+#include "console/startup/linux/terminal_modes.hpp"
+
+namespace octaloop {
+
+namespace {
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the flags are read in signal handlers");
+static_assert(std::atomic<terminal_session*>::is_always_lock_free,
+              "the session pointer is read in signal handlers");
+
+// The session that is taken, for give_terminal_back_in_signal_handler().
+std::atomic<terminal_session*> taken_session{nullptr};
+
+// How long one blocked write of the few terminal bytes may wait for the terminal.
+constexpr int output_wait_ms = 1000;
+
+// The few terminal bytes are written with a bounded wait; a terminal that takes nothing for that
+// long is not going to show them, and the end must not hang on it.
+void write_all(int fd, std::string_view bytes) { posix_io::write_all(fd, bytes, output_wait_ms); }
+
+void set_modes(int fd, const termios& modes) {
+    while (::tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+terminal_session::terminal_session(int input_fd, int output_fd, const console_facts& facts)
+    : input_fd_(input_fd), output_fd_(output_fd), facts_(facts) {}
+
+terminal_session::~terminal_session() {
+    give_back();
+    terminal_session* self = this;
+    taken_session.compare_exchange_strong(self, nullptr);
+}
+
+void terminal_session::take() {
+    terminal_session* none = nullptr;
+    if (!taken_session.compare_exchange_strong(none, this) && none != this) return;
+
+    const int saved_errno = errno;
+    if (facts_.input_is_terminal && !modes_saved_ && ::tcgetattr(input_fd_, &saved_) == 0)
+        modes_saved_ = true;
+    if (facts_.input_is_terminal && modes_saved_) {
+        // Taken before the modes change, so a crash in between still puts back the saved ones.
+        input_taken_ = true;
+        set_modes(input_fd_, raw_mode_from(saved_));
+        int waiting = 0;
+        if (::ioctl(input_fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
+            typed_ahead_ = static_cast<std::size_t>(waiting);
+        }
+    }
+    if (facts_.output_is_terminal) {
+        output_taken_ = true;
+        write_all(output_fd_, escape_sequences::take);
+    }
+    errno = saved_errno;
+}
+
+void terminal_session::give_back() {
+    // Runs in crash handlers too: whatever errno the interrupted code had, it keeps.
+    const int saved_errno = errno;
+    if (input_taken_.exchange(false)) set_modes(input_fd_, saved_);
+    if (output_taken_.exchange(false)) write_all(output_fd_, escape_sequences::give_back);
+    errno = saved_errno;
+}
+
+void terminal_session::take_again(bool cursor_shown) {
+    if (taken_session.load() != this) return;
+    const int saved_errno = errno;
+    if (modes_saved_) {
+        input_taken_ = true;
+        set_modes(input_fd_, raw_mode_from(saved_));
+    }
+    if (facts_.output_is_terminal) {
+        output_taken_ = true;
+        write_all(output_fd_, escape_sequences::retake);
+        write_all(output_fd_,
+                  cursor_shown ? escape_sequences::cursor_shown : escape_sequences::cursor_hidden);
+    }
+    errno = saved_errno;
+}
+
+void give_terminal_back_in_signal_handler() {
+    if (terminal_session* session = taken_session.load()) session->give_back();
+}
+
+} // namespace octaloop

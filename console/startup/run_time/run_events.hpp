@@ -1,0 +1,21 @@
+// What arrives from outside the dialogue's thread while it runs: the break request, and the
+// terminal being suspended and continued.
+#pragma once
+
+namespace octaloop {
+
+class run_events {
+  public:
+    // True when a break is pending; the request is cleared by the call.
+    virtual bool take_break_request() = 0;
+    // Forgets a break pressed before the dialogue started.
+    virtual void clear_break_request() = 0;
+    // Does whatever a suspend or continue asked for since the last call (giving the terminal
+    // back, stopping, taking it again). Called only from the dialogue's own thread.
+    virtual void handle_pending_events() = 0;
+
+  protected:
+    ~run_events() = default;
+};
+
+} // namespace octaloop
