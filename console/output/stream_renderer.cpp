@@ -16,6 +16,7 @@ void stream_renderer::moved(int from_row, int from_column, int to_row, int to_co
 
 void stream_renderer::homed(int, int) {}
 void stream_renderer::cleared() {}
+void stream_renderer::row_restarted() { sink_->write("\n"); }
 void stream_renderer::bell() {}
 void stream_renderer::cursor_shown(bool) {}
 

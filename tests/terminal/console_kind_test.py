@@ -74,11 +74,11 @@ class console_kind(unittest.TestCase):
             with self.subTest(TERM=term):
                 pane = self.start(env={"TERM": term}, width=60)
                 pane.wait_for_row(FIRST_PROMPT.rstrip())
-                # No escape sequence at all: the terminal keeps its own wrap, and the 47
-                # characters of the first row are not moved by a fit test against 40 columns:
-                # the width of a stream is 80.
+                # No escape sequence at all: the terminal keeps its own wrap. The width still
+                # comes from the terminal's size: in 60 columns the 40-column rules hold, so
+                # the 47 characters of the first row start with an empty row and wrap after 40.
                 self.assertTrue(pane.autowrap())
-                self.assertEqual(pane.screen()[:2], [BANNER[0], BANNER[1]])
+                self.assertEqual(pane.screen()[:3], ["", BANNER[0][:40], BANNER[0][40:]])
                 # The keys are still read one by one: typing and erasing work.
                 pane.type("12")
                 pane.press("BSpace")

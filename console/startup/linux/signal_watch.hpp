@@ -11,9 +11,9 @@ namespace octaloop {
 // (or restore()). One per process: the handlers talk to it through process-wide flags.
 //
 // - SIGQUIT (the terminal's Ctrl+\), SIGINT, SIGTERM and SIGHUP stand for the break key;
-//   SIGTSTP is a suspend; SIGCONT a continue. Their handlers only set a flag and write one byte
-//   to the wake pipe, so a key wait in poll() returns at once. The flags are acted on by the
-//   dialogue's thread, at its break check points.
+//   SIGTSTP is a suspend; SIGCONT a continue; SIGWINCH a resize. Their handlers only set a flag
+//   and write one byte to the wake pipe, so a key wait in poll() returns at once. The flags are
+//   acted on by the dialogue's thread, at its break check points.
 // - SIGPIPE is ignored: writing to a reader that has gone away fails with EPIPE instead, which
 //   ends the program quietly.
 // - SIGSEGV, SIGBUS, SIGFPE, SIGABRT and SIGILL give the terminal back (async-signal-safe calls
@@ -37,11 +37,12 @@ class signal_watch final : public pending_signals {
     bool take_break() override;
     bool take_suspend() override;
     bool take_continued() override;
+    bool take_resized() override;
     void clear_break() override;
     void stop_until_continued() override;
 
   private:
-    static constexpr int watched_count = 12;
+    static constexpr int watched_count = 13;
     struct saved_handler {
         int number = 0;
         bool replaced = false;
