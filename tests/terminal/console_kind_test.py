@@ -49,6 +49,15 @@ class console_kind(tmux_test_case.TmuxTestCase):
                 pane.press("C-\\")
                 self.assertGivenBack(pane)
 
+    def test_a_dumb_terminal_of_40_columns_gets_the_40_column_rules(self):
+        pane = self.start(env={"TERM": "dumb"}, width=40)
+        # The empty rows before the 47- and 49-character rows, the empty row after the credit
+        # line that fills its row: the same rows as with escape sequences.
+        expected = [*accept.BANNER_ROWS_40, FIRST_PROMPT.rstrip()]
+        self.assertBecomes(lambda: pane.screen()[:len(expected)], expected)
+        pane.press("C-\\")
+        self.assertGivenBack(pane)
+
 
 if __name__ == "__main__":
     tmux_test_case.main()
