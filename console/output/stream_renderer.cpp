@@ -34,7 +34,7 @@ void stream_renderer::next_row(int, int, bool) {
     column_ = 0;
     if (rows_.size() > most_held_rows) {
         // The oldest row goes to the reader as it stands; it can no longer be edited here.
-        send_cells(rows_.front(), rows_.front().left_at, reader_has_up_to_);
+        send_row(rows_.front(), rows_.front().left_at, reader_has_up_to_);
         sink_->write("\n");
         rows_.erase(rows_.begin());
         reader_has_up_to_ = 0;
@@ -56,9 +56,12 @@ void stream_renderer::moved(int from_row, int from_column, int to_row, int to_co
     }
     if (to_row == from_row - 1 && from_column == 0 && rows_.size() >= 2) {
         // From the first column to the last of the row above, which the entry wrapped from: when
-        // that row is held and nothing was written after the wrap, the wrap is taken back.
+        // that row is held and the row below holds no text (at most the blanks of erases), the
+        // wrap is taken back.
         const held_row& above = rows_[rows_.size() - 2];
-        if (column_ == 0 && rows_.back().cells.empty() && above.left_at - 1 >= above.start &&
+        const bool below_is_empty =
+            rows_.back().cells.find_first_not_of(' ') == std::string::npos;
+        if (column_ == 0 && below_is_empty && above.left_at - 1 >= above.start &&
             above.left_at - 1 < above.start + static_cast<int>(above.cells.size())) {
             column_ = above.left_at - 1;
             rows_.pop_back();
@@ -83,21 +86,18 @@ void stream_renderer::flush() {
 void stream_renderer::send_held_rows() {
     const std::size_t last = rows_.size() - 1;
     for (std::size_t i = 0; i < last; ++i) {
-        send_cells(rows_[i], rows_[i].left_at, i == 0 ? reader_has_up_to_ : 0);
+        send_row(rows_[i], rows_[i].left_at, i == 0 ? reader_has_up_to_ : 0);
         sink_->write("\n");
     }
     const int had = last == 0 ? reader_has_up_to_ : 0;
-    const int sent_to = send_cells(rows_[last], column_, had);
-    // The reader's cursor comes back over what was sent past the position.
-    for (int i = column_; i < sent_to; ++i)
-        sink_->write("\b");
+    const int sent_to = send_row(rows_[last], column_, had);
     rows_.clear();
     rows_.emplace_back();
     rows_.back().start = column_;
     reader_has_up_to_ = std::max(sent_to, had);
 }
 
-int stream_renderer::send_cells(const held_row& row, int end_column, int reader_has_up_to) {
+int stream_renderer::send_row(const held_row& row, int end_column, int reader_has_up_to) {
     // Blanks at the end, past where the row is left and over cells the reader never had, are no
     // text: they are what an erase leaves.
     const std::size_t text_end = row.cells.find_last_not_of(' ');
@@ -109,6 +109,10 @@ int stream_renderer::send_cells(const held_row& row, int end_column, int reader_
     for_each_cp437_piece(
         std::string_view(row.cells).substr(0, static_cast<std::size_t>(end - row.start)),
         [this](std::string_view text) { sink_->write(text); });
+    // The reader's cursor comes back over what was sent past the position, as the "\b" of each
+    // cell back would have brought it.
+    for (int i = end_column; i < end; ++i)
+        sink_->write("\b");
     return end;
 }
 

@@ -48,9 +48,9 @@ class stream_renderer final : public screen_renderer {
     void send_held_rows();
     // Sends the row's cells up to the furthest of `end_column` (where the row is left, or the
     // position), its last text that is no blank and `reader_has_up_to` (cells the reader holds
-    // there, which a blank must overwrite), but no further than its cells go. Returns the column
-    // the reader then stands at.
-    int send_cells(const held_row& row, int end_column, int reader_has_up_to);
+    // there, which a blank must overwrite), but no further than its cells go, then "\b" back to
+    // `end_column`. Returns the column up to which the reader then has the row.
+    int send_row(const held_row& row, int end_column, int reader_has_up_to);
 
     byte_sink* sink_;
     std::vector<held_row> rows_; // never empty; the position is on the last one
