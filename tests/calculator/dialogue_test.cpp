@@ -29,15 +29,21 @@ class dialogue : public ::testing::TestWithParam<path> {
     }
 
     // Types each answer followed by Enter, runs the dialogue to its end on a screen of `width`
-    // columns started at row 0, column 0.
-    void run(std::vector<std::string> answers, int width = 80) {
+    // columns started at row 0, column 0. `ends` says how: returning after the last result
+    // line, or through program_end() from inside (an error stop, the end of the input).
+    enum class end { returned, program_end };
+    void run(std::vector<std::string> answers, int width = 80, end ends = end::returned) {
         screen = std::make_unique<screen_model>(width, 0, 0);
         for (const std::string& answer : answers) {
             keys.type(answer);
             keys.add(scripted_keyboard::of(key_kind::enter));
         }
         run_time run(unit(), *screen, keys);
-        EXPECT_THROW(run_loop_dialogue(run), program_ended);
+        if (ends == end::returned) {
+            EXPECT_NO_THROW(run_loop_dialogue(run));
+        } else {
+            EXPECT_THROW(run_loop_dialogue(run), program_ended);
+        }
     }
 
     std::vector<std::string> rows() const {
@@ -124,7 +130,7 @@ TEST_P(dialogue, forty_columns_wrap_long_texts_and_move_numbers_that_do_not_fit)
 }
 
 TEST_P(dialogue, forty_columns_banner_layout) {
-    run({}, 40); // the input ends at the first question
+    run({}, 40, end::program_end); // the input ends at the first question
     const std::vector<std::string> expected = {
         "", // the 47-character first line does not fit in the row: a line end first
         "PROGRAM TO CALCULATE PARAMETERS OF AN OC",
@@ -148,7 +154,7 @@ TEST_P(dialogue, forty_columns_banner_layout) {
 }
 
 TEST_P(dialogue, a_zero_diameter_stops_in_statement_14_with_the_report_row) {
-    run({"2", "14", "0", "100"});
+    run({"2", "14", "0", "100"}, 80, end::program_end);
     // Rows 0 to 19 of the run: banner (8), four entries, the empty row, the report.
     EXPECT_EQ(screen->row_text(8), "Length of Section in Feet -- ? 2");
     EXPECT_EQ(screen->row_text(11), "Transmitter Power (Watts) -- ? 100");
