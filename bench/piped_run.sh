@@ -22,6 +22,11 @@ compiler=${CC:-cc}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$compiler" -O2 -static -o "$work/pipe_timer" "$here/pipe_timer.c"
+# Both programs run from files written just now into the same folder: measured on one machine,
+# the very same program started up to 1.15 times slower from a file the linker had written a
+# while before than from a fresh copy, which would be charged to the program, not to its code.
+cp "$program" "$work/octaloop"
+program="$work/octaloop"
 printf '2\n14\n0.75\n100\n' >"$work/answers"
 
 # The transcript of each path, printed through the same pipes the timing uses.
