@@ -24,26 +24,26 @@
 #include <time.h>
 #include <unistd.h>
 
-extern char **environ;
+extern char** environ;
 
 enum { max_commands = 8, max_words = 16, max_environment = 512 };
 
 struct command {
-    char *program;
-    char *environment[max_environment];
+    char* program;
+    char* environment[max_environment];
     long peak_kib;
 };
 
-static void fail(const char *what) {
+static void fail(const char* what) {
     perror(what);
     exit(2);
 }
 
-static void parse(char *text, struct command *c) {
+static void parse(char* text, struct command* c) {
     int count = 0;
-    for (char **e = environ; *e && count < max_environment - max_words - 1; ++e)
+    for (char** e = environ; *e && count < max_environment - max_words - 1; ++e)
         if (strncmp(*e, "87=", 3) != 0) c->environment[count++] = *e;
-    for (char *word = strtok(text, " "); word; word = strtok(NULL, " ")) {
+    for (char* word = strtok(text, " "); word; word = strtok(NULL, " ")) {
         if (strchr(word, '=') && !c->program) {
             c->environment[count++] = word;
         } else {
@@ -66,7 +66,7 @@ static long long now_ns(void) {
 /* One run: feeds the file `input_fd` from its start, reads the output into `keep` (when not
  * NULL). The input is streamed through a small buffer, so that this process stays small
  * whatever the size of the input. */
-static long long run_once(struct command *c, int input_fd, FILE *keep) {
+static long long run_once(struct command* c, int input_fd, FILE* keep) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) fail("pipe2");
     const long long start = now_ns();
@@ -75,7 +75,7 @@ static long long run_once(struct command *c, int input_fd, FILE *keep) {
     if (child == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        char *argv[] = {c->program, NULL};
+        char* argv[] = {c->program, NULL};
         execve(c->program, argv, c->environment);
         _exit(127);
     }
@@ -139,7 +139,7 @@ static long long run_once(struct command *c, int input_fd, FILE *keep) {
     return end - start;
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 5 || argc - 4 > max_commands) {
         fprintf(stderr, "usage: %s ROUNDS INPUT_FILE OUTPUT_PREFIX COMMAND...\n", argv[0]);
         return 2;
@@ -157,7 +157,7 @@ int main(int argc, char **argv) {
         long long times[max_commands];
         for (int k = 0; k < count; ++k) {
             const int i = (round + k) % count;
-            FILE *keep = NULL;
+            FILE* keep = NULL;
             if (round == 0) {
                 char name[4096];
                 snprintf(name, sizeof name, "%s.%d", argv[3], i);
@@ -174,7 +174,7 @@ int main(int argc, char **argv) {
     for (int i = 0; i < count; ++i) {
         char name[4096];
         snprintf(name, sizeof name, "%s.%d.peak", argv[3], i);
-        FILE *peak = fopen(name, "w");
+        FILE* peak = fopen(name, "w");
         if (!peak) fail(name);
         fprintf(peak, "%ld\n", commands[i].peak_kib);
         fclose(peak);

@@ -86,7 +86,8 @@ void screen_model::write_text(std::string_view codes) {
             break;
         case code::tab:
             // Blanks as ordinary characters, so they wrap like any other; at least one.
-            store(tab_blanks.substr(0, static_cast<std::size_t>(tab_stop - cursor_column_ % tab_stop)));
+            store(tab_blanks.substr(
+                0, static_cast<std::size_t>(tab_stop - cursor_column_ % tab_stop)));
             break;
         case code::line_feed:
         case code::carriage_return: next_row_step(); break;
@@ -149,7 +150,8 @@ void screen_model::store(std::string_view codes) {
         const std::size_t room = static_cast<std::size_t>(width_ - cursor_column_);
         const std::string_view piece = codes.substr(0, room);
         std::copy(piece.begin(), piece.end(),
-                  cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_ + cursor_column_);
+                  cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_ +
+                      cursor_column_);
         if (renderer_) renderer_->cells_written(cursor_row_, cursor_column_, piece);
         cursor_column_ += static_cast<int>(piece.size());
         codes.remove_prefix(piece.size());

@@ -59,8 +59,7 @@ void stream_renderer::moved(int from_row, int from_column, int to_row, int to_co
         // that row is held and the row below holds no text (at most the blanks of erases), the
         // wrap is taken back.
         const held_row& above = rows_[rows_.size() - 2];
-        const bool below_is_empty =
-            rows_.back().cells.find_first_not_of(' ') == std::string::npos;
+        const bool below_is_empty = rows_.back().cells.find_first_not_of(' ') == std::string::npos;
         if (column_ == 0 && below_is_empty && above.left_at - 1 >= above.start &&
             above.left_at - 1 < above.start + static_cast<int>(above.cells.size())) {
             column_ = above.left_at - 1;

@@ -38,9 +38,9 @@ class stream_renderer final : public screen_renderer {
   private:
     // One row of the stream not yet sent. Columns count from where the reader's row began.
     struct held_row {
-        int start = 0;      // the column of cells[0]
-        std::string cells;  // the codes stored since, in the order of their columns
-        int left_at = 0;    // where the next-row step left it (rows before the last only)
+        int start = 0;     // the column of cells[0]
+        std::string cells; // the codes stored since, in the order of their columns
+        int left_at = 0;   // where the next-row step left it (rows before the last only)
     };
 
     // Sends every held row; the reader then stands at the current position, which starts a new

@@ -152,14 +152,12 @@ const stream_edit_case stream_edit_cases[] = {
     {"erasing everything held leaves the row as sent", 0, "? ", "25\x1d \x1d\x1d \x1d", "? "},
     {"a blank typed after the erase is text", 0, "", "? 5\x1d \x1d \r", "?  \n"},
     {"the number's own trailing blank stays", 0, "", "Q =  1 \r", "Q =  1 \n"},
-    {"an erase into sent text is a backspace, a blank and a backspace", 0, "? 25",
-     "\x1d \x1d", "? 25\b \b"},
-    {"two erases into sent text keep the bytes of each", 0, "? 25",
-     "\x1d \x1d\x1d \x1d", "? 25\b \b\b \b"},
-    {"an erase into sent text and then a held one", 0, "? 2", "5\x1d \x1d\x1d \x1d",
-     "? 2\b \b"},
-    {"an erase before the wait is gone from what was sent", 0, "? 25\x1d \x1d", "3\r",
-     "? 23\n"},
+    {"an erase into sent text is a backspace, a blank and a backspace", 0, "? 25", "\x1d \x1d",
+     "? 25\b \b"},
+    {"two erases into sent text keep the bytes of each", 0, "? 25", "\x1d \x1d\x1d \x1d",
+     "? 25\b \b\b \b"},
+    {"an erase into sent text and then a held one", 0, "? 2", "5\x1d \x1d\x1d \x1d", "? 2\b \b"},
+    {"an erase before the wait is gone from what was sent", 0, "? 25\x1d \x1d", "3\r", "? 23\n"},
     // 79 + 1 characters fill the row of 80 and wrap; the second erase goes back over the wrap.
     {"an erase across a wrap in held text takes the wrap back too", 0, "",
      "0123456789012345678901234567890123456789012345678901234567890123456789012345678XY"
@@ -169,8 +167,9 @@ const stream_edit_case stream_edit_cases[] = {
      "0123456789012345678901234567890123456789012345678901234567890123456789012345678XY"
      "\x1d \x1d\rZ",
      "0123456789012345678901234567890123456789012345678901234567890123456789012345678X\n\nZ"},
-    {"a move that is no erase leaves held text as written", 0, "", "ab\x1e\x1f"
-                                                                   "c",
+    {"a move that is no erase leaves held text as written", 0, "",
+     "ab\x1e\x1f"
+     "c",
      "abc"},
 };
 

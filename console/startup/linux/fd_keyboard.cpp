@@ -61,7 +61,9 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
     const nfds_t count = wake_fd_ >= 0 ? 2 : 1;
     // Only an unfinished key on a terminal has a deadline; otherwise sleep until something
     // arrives. A look without blocking only asks what is there now.
-    const int timeout = !may_block ? 0 : is_terminal_ && decoder_.has_pending() ? escape_wait_ms : -1;
+    const int timeout = !may_block                               ? 0
+                        : is_terminal_ && decoder_.has_pending() ? escape_wait_ms
+                                                                 : -1;
     const int events = retry_on_eintr([&] { return ::poll(fds, count, timeout); });
     if (events < 0) {
         // poll() itself failed (no memory for it): nothing can be read any more.

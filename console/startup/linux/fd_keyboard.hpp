@@ -64,8 +64,8 @@ class fd_keyboard final : public keyboard {
     key_decoder decoder_;
     std::optional<key> ready_;
     bool ended_ = false;
-    bool woken_ = false;      // a wake-up found by key_waiting(), for the next wait()
-    bool nothing_now_ = false; // the last look without blocking found nothing
+    bool woken_ = false;          // a wake-up found by key_waiting(), for the next wait()
+    bool nothing_now_ = false;    // the last look without blocking found nothing
     std::size_t typed_ahead_ = 0; // bytes still to decode that were typed before raw mode
     std::array<unsigned char, buffer_size> buffer_{};
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded
