@@ -230,6 +230,8 @@ class output_at_waits(unittest.TestCase):
 
     @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
     def test_a_run_whose_answers_are_all_there_writes_once(self):
+        if len(PROGRAM) > 1:
+            self.skipTest("the program runs in an emulator, whose own calls strace would count")
         with tempfile.TemporaryDirectory() as work:
             log = os.path.join(work, "writes")
             with open(os.path.join(work, "answers"), "wb") as answers:
