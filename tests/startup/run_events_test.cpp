@@ -254,6 +254,7 @@ TEST_F(redraw_test, an_entry_comes_back_with_its_prompt_and_the_characters_typed
     run.program_start();
     EXPECT_EQ(run.input_number("Length of Section in Feet -- "), 15.0f)
         << "the Backspace after the redraw erased the 2";
+    screen.flush();
     const std::string& sent = sink.delivered();
     const std::size_t redraw = sent.find("\r\x1b[K");
     ASSERT_NE(redraw, std::string::npos) << sent;
@@ -275,6 +276,7 @@ TEST_F(redraw_test, a_wrapped_prompt_comes_back_whole) {
     narrow_run.program_start();
     const std::string prompt = "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ";
     EXPECT_EQ(narrow_run.input_number(prompt), 5.0f);
+    narrow.flush();
     // The prompt wrapped after 40 characters before the suspend and again when drawn anew on
     // the row of its second part: its first part twice, the second part with the answer, and
     // the row the line end went to.
@@ -294,6 +296,7 @@ TEST_F(redraw_test, output_goes_on_after_the_row_drawn_again) {
     signals.suspend_arrived = true;
     sink.clear();
     run.output().print_number(1.5f);
+    screen.flush();
     EXPECT_EQ(sink.delivered(), "\r\x1b[KQ =  1.5 ");
     EXPECT_EQ(screen.row_text(23), "Q =  1.5");
 }
@@ -306,6 +309,7 @@ TEST_F(redraw_test, nothing_is_drawn_again_for_a_terminal_that_is_not_drawn) {
     run.program_start();
     sink.clear();
     run.input_number("Q -- ");
+    screen.flush();
     EXPECT_EQ(sink.delivered().find("\r\x1b[K"), std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <optional>
 
 #include "console/input/key_decoder.hpp"
 #include "console/input/keyboard.hpp"
@@ -35,6 +36,8 @@ class fd_keyboard final : public keyboard {
     // terminal is reported (woken) before that key: the key was typed after it, and a break
     // drops it unseen.
     wait_result wait() override;
+    // poll() without a timeout, and a read when there are bytes.
+    bool key_waiting() override;
     key take() override;
     // The next `bytes` bytes were typed before the terminal was put in raw mode, when it still
     // turned the Enter key into LF: in them an LF is Enter, as on piped input.
@@ -51,7 +54,15 @@ class fd_keyboard final : public keyboard {
     // (on a terminal also what the kernel holds: tcflush). Used when a break ends the program.
     void drop_waiting() override;
 
+    // At the end of the run: when the input is a file, its offset goes back to just after the
+    // last byte used, so that whatever reads the file next (`{ octaloop; cat; } < answers`) gets
+    // the rest. Bytes read from a pipe cannot be put back and stay read.
+    void leave_unused_input();
+
   private:
+    // One step of the wait: a result when one holds, otherwise nothing (look again). Without
+    // `may_block` poll() only asks what is there now, and nothing_now_ tells that it had nothing.
+    std::optional<wait_result> look(bool may_block);
     // Decodes held bytes until one key is complete; true when one is waiting.
     bool decode_held_bytes();
     // After a read from a terminal: a signal arrived meanwhile (its byte in the wake pipe).
@@ -67,6 +78,8 @@ class fd_keyboard final : public keyboard {
     std::deque<key> ready_;                // decoded, not yet taken, oldest first
     terminal_found* collecting_ = nullptr; // where answers go while collect_answers() runs
     bool ended_ = false;
+    bool woken_ = false;          // a wake-up found by key_waiting(), for the next wait()
+    bool nothing_now_ = false;    // the last look without blocking found nothing
     std::size_t typed_ahead_ = 0; // bytes still to decode that were typed before raw mode
     std::array<unsigned char, buffer_size> buffer_{};
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded

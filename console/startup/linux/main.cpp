@@ -37,7 +37,8 @@ constexpr int internal_error_status = 70;
 constexpr int answer_wait_ms = 200;
 
 // Learns from the terminal where its cursor stands, takes its output, builds the console over it
-// and runs the dialogue until it ends.
+// and runs the dialogue until it ends, then shows what it wrote last and leaves the input's
+// unused bytes to whatever reads it next.
 void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
                   octaloop::signal_watch& signals, octaloop::terminal_session& terminal) {
     using namespace octaloop;
@@ -57,7 +58,16 @@ void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console
     screen_model screen(console.width, start.row, start.column, renderer);
     signal_run_events events(signals, terminal, screen);
     run_time run(unit, screen, keys, &events);
-    run_loop_dialogue(run);
+    try {
+        run_loop_dialogue(run);
+    } catch (const program_ended&) {
+    }
+    try {
+        screen.flush();
+    } catch (const program_ended&) {
+        // The output's reader has gone away: there is nobody left to show anything to.
+    }
+    keys.leave_unused_input();
 }
 
 } // namespace
@@ -72,17 +82,18 @@ int main() {
     const arithmetic_unit& unit = chosen_unit(settings.unit_87);
     const console_facts console = probe_console(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
 
+    if (console.input_is_terminal || console.output_is_terminal) signals.watch_terminal();
     terminal_session terminal(STDIN_FILENO, STDOUT_FILENO, console);
     terminal.take_input();
 
     int status = 0;
     try {
         run_dialogue(unit, console, signals, terminal);
-    } catch (const program_ended&) {
     } catch (...) {
         status = internal_error_status;
     }
     terminal.give_back();
-    signals.restore();
+    // The handlers can do no harm between here and the exit, and the system drops them there.
+    signals.leave_installed();
     return status;
 }
