@@ -10,7 +10,7 @@ size, some tiny or huge ones, some negative or zero, so that runs stop with each
 a tenth of them near-cancelling side lengths, close to 0.0302188335 times the diameter, where
 statement 16's logarithm term nearly cancels and one unit in the last place of the logarithm can
 reach the listing; last, the table of near-cancelling inputs of tests/calculator/
-near_cancelling_test.py. Reported: how many listings are identical before and after on each path, and
+exact_listings_test.py. Reported: how many listings are identical before and after on each path, and
 whether AFTER gives the same listing on both paths. A listing that differs is checked against the
 exact model (tests/support/listing_model.py): it counts as near-cancelling when a logarithm one
 unit off changes statement 16's single there. With --model every complete AFTER listing is also
@@ -31,7 +31,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "support"))
 sys.path.insert(0, os.path.join(here, "..", "tests", "calculator"))
 import listing_model  # noqa: E402
-from near_cancelling_test import NEAR_CANCELLING  # noqa: E402
+from exact_listings_test import NEAR_CANCELLING  # noqa: E402
 
 
 def number_text(r, low, high, negative_share=0.03, zero_share=0.01):

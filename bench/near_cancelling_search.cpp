@@ -8,7 +8,7 @@
 // program uses, as "side frequency diameter power", with the two inductances.
 //
 // Usage: octaloop_near_cancelling_search [DIAMETERS [SEED]]   (2000000 and 20261222 by default)
-// The inputs it prints are the table of tests/calculator/near_cancelling_test.py.
+// The inputs it prints are the table of tests/calculator/exact_listings_test.py.
 
 #include <cmath>
 #include <cstdint>

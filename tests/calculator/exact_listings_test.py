@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
-"""Near-cancelling inputs: side lengths close to 0.0302188335 times the diameter, where statement
-16's logarithmic term nearly cancels 6.386 and one unit in the last place of the logarithm reaches
-the listing. Each full listing must be the one an independent computation in exact arithmetic
-gives (tests/support/listing_model.py, with a correctly rounded logarithm), on both arithmetic
-paths alike.
+"""Whole listings against an independent computation in exact arithmetic
+(tests/support/listing_model.py: every operation rounded once to extended from its exact result,
+every store rounded once to single, a correctly rounded logarithm and 2^x - 1, the number display
+form step by step), on both arithmetic paths alike.
 
-Usage: near_cancelling_test.py [EMULATOR...] PATH_TO_OCTALOOP (an emulator runs a cross-built program)
+- Near-cancelling inputs: side lengths close to 0.0302188335 times the diameter, where statement
+  16's logarithm term nearly cancels 6.386 and one unit in the last place of the logarithm reaches
+  the listing. The table comes from bench/near_cancelling_search.cpp (its default diameters and
+  seed): inputs whose inductance differs between the x87's own FYL2X and the correctly rounded
+  logarithm. The first two were found by hand.
+- Random inputs across magnitudes, typed in plain and in exponent notation, so that the display
+  form and the conversion form their powers of ten from 2^x - 1 for many exponents, and some runs
+  stop with error 6 or 11 where the model says they must.
 
-The table comes from bench/near_cancelling_search.cpp (its default diameters and seed): inputs
-whose inductance differs between the x87's own FYL2X and the correctly rounded logarithm. The
-first two were found by hand.
+Usage: exact_listings_test.py [EMULATOR...] PATH_TO_OCTALOOP (an emulator runs a cross-built program)
 """
 import os
+import random
 import subprocess
 import sys
 import unittest
@@ -104,6 +109,50 @@ class near_cancelling_listings(unittest.TestCase):
                     status, out = run(answers, setting)
                     self.assertEqual(status, 0)
                     self.assertEqual(out, expected)
+
+
+def random_number(r, low, high):
+    """A positive decimal of 1 to 9 significant digits with a decimal exponent in [low, high], at
+    most 15 characters, so that every prompt row stays within the 80 columns."""
+    digits = r.randrange(1, 10)
+    mantissa = str(r.randrange(10 ** (digits - 1), 10 ** digits))
+    exponent = r.randrange(low, high + 1)
+    if -8 <= exponent <= 8 and r.random() < 0.5:
+        point = digits - 1 - exponent  # digits after the point
+        if point <= 0:
+            plain = mantissa + "0" * -point
+        else:
+            padded = mantissa.rjust(point + 1, "0")
+            plain = padded[:-point] + "." + padded[-point:]
+        if len(plain) <= 15:
+            return plain
+    return mantissa[0] + ("." + mantissa[1:] if digits > 1 else "") + "E" + str(exponent)
+
+
+def random_inputs(count, seed=20261222):
+    r = random.Random(seed)
+    return [(random_number(r, -20, 12), random_number(r, -35, 12), random_number(r, -20, 12),
+             random_number(r, -20, 20)) for _ in range(count)]
+
+
+class random_listings(unittest.TestCase):
+    def test_listing_or_error_is_the_exact_models_on_both_paths(self):
+        for answers in random_inputs(150):
+            try:
+                expected = full_run(answers, listing_model.listing(*answers))
+                error = None
+            except listing_model.Overflow:
+                expected, error = None, 6
+            except ZeroDivisionError:
+                expected, error = None, 11
+            for path, setting in PATHS.items():
+                with self.subTest(answers=answers, path=path):
+                    status, out = run(answers, setting)
+                    self.assertEqual(status, 0)
+                    if error is None:
+                        self.assertEqual(out, expected)
+                    else:
+                        self.assertRegex(out, r"\nError %d  at pgm-ctr: \d+ $" % error)
 
 
 if __name__ == "__main__":
