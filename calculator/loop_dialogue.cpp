@@ -11,7 +11,6 @@
 #include "calculator/loop_quantities.hpp"
 #include "console/faults/formula_value.hpp"
 #include "console/faults/math_steps.hpp"
-#include "console/startup/program_end.hpp"
 
 namespace octaloop {
 namespace {
@@ -164,8 +163,9 @@ void run_loop_dialogue(run_time& run) {
         });
     }
 
-    // 25: the end, without waiting and without showing anything more.
-    program_end();
+    // 25: the end, without waiting and without showing anything more. The process entry that
+    // called the dialogue ends the program from here exactly as program_end() does, without
+    // unwinding to it: a throw is not free, and every normal run would pay for it.
 }
 
 } // namespace octaloop

@@ -5,8 +5,9 @@
 
 namespace octaloop {
 
-// Runs the dialogue once, top to bottom. It never returns: it ends with program_end(), after its
-// last result line, at an error stop or at a break.
-[[noreturn]] void run_loop_dialogue(run_time& run);
+// Runs the dialogue once, top to bottom. Returns after its last result line, to the process
+// entry, which ends the program; an error stop, a break or the end of the input end it from
+// inside through program_end(), which unwinds to that same entry.
+void run_loop_dialogue(run_time& run);
 
 } // namespace octaloop

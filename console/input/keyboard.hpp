@@ -32,6 +32,10 @@ class keyboard {
     };
     // Blocks, using no processor time, until one of the results holds.
     virtual wait_result wait() = 0;
+    // True when wait() would return at once; never blocks. The entry shows its output before a
+    // wait that would block. A keyboard that cannot tell answers false, and the output is then
+    // shown before every wait.
+    virtual bool key_waiting() { return false; }
     // The next key; only after wait() said key_ready.
     virtual key take() = 0;
     // Reads and drops every key typed so far.

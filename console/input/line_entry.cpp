@@ -32,6 +32,9 @@ std::string read_input_line(console_output& output, keyboard& keys, run_hooks& h
     bool any_key_taken = false;
     for (bool entered = false; !entered;) {
         hooks.poll_break();
+        // The prompt and the echo so far are shown whenever the entry would have to wait; keys
+        // that are there already are taken first, and what they echo goes out with the rest.
+        if (!keys.key_waiting()) screen.flush();
         switch (keys.wait()) {
         case keyboard::wait_result::woken: continue; // the break check comes first again
         case keyboard::wait_result::input_ended:

@@ -13,7 +13,8 @@ namespace octaloop {
 inline constexpr std::size_t input_line_limit = 255;
 
 // Fills a line from the keyboard with the editing keys, echoing through `output`. Calls
-// hooks.poll_break() before taking each key and on every pass of the wait. Ends the program
+// hooks.poll_break() before taking each key and on every pass of the wait, and makes the output
+// visible (screen_model::flush) before a wait that would block. Ends the program
 // (program_end) when the input ends before any key of this line; a partly typed line at the end
 // of input is taken as if Enter had been pressed.
 std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks);

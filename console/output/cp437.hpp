@@ -11,4 +11,21 @@ namespace octaloop {
 // drawing and Greek letters from 128 to 255 (U+00A0 for 255). Code 0 shows as a blank.
 std::string_view cp437_utf8(std::uint8_t code);
 
+// Hands the UTF-8 text of `codes` to `out` (a callable taking a std::string_view) in as few
+// pieces as it can: every run of codes 32 to 126 is its own text, whole.
+template <typename Out> void for_each_cp437_piece(std::string_view codes, Out&& out) {
+    while (!codes.empty()) {
+        std::size_t ascii = 0;
+        while (ascii < codes.size() && codes[ascii] >= 32 && codes[ascii] <= 126)
+            ++ascii;
+        if (ascii > 0) {
+            out(codes.substr(0, ascii));
+            codes.remove_prefix(ascii);
+            continue;
+        }
+        out(cp437_utf8(static_cast<std::uint8_t>(codes.front())));
+        codes.remove_prefix(1);
+    }
+}
+
 } // namespace octaloop

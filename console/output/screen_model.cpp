@@ -23,6 +23,33 @@ inline constexpr std::uint8_t down = 31;
 inline constexpr int last_window_row = window_rows - 1; // row 23
 inline constexpr int tab_stop = 8;
 
+constexpr bool is_control(std::uint8_t c) {
+    switch (c) {
+    case code::bell:
+    case code::tab:
+    case code::line_feed:
+    case code::home:
+    case code::form_feed:
+    case code::carriage_return:
+    case code::right:
+    case code::cell_back:
+    case code::up:
+    case code::down: return true;
+    default: return false;
+    }
+}
+
+// How many codes from the start of `codes` are stored ones (no control codes).
+std::size_t stored_run(std::string_view codes) {
+    std::size_t n = 0;
+    while (n < codes.size() && !is_control(static_cast<std::uint8_t>(codes[n])))
+        ++n;
+    return n;
+}
+
+constexpr std::string_view tab_blanks = "        ";
+static_assert(tab_blanks.size() == tab_stop);
+
 } // namespace
 
 screen_model::screen_model(int width, int start_row, int start_column, screen_renderer* renderer)
@@ -43,20 +70,25 @@ std::string screen_model::row_text(int row) const {
 }
 
 void screen_model::write_text(std::string_view codes) {
-    for (const char raw : codes) {
-        const auto c = static_cast<std::uint8_t>(raw);
+    while (!codes.empty()) {
+        // Runs of stored codes go into the cells, and to the renderer, a row piece at a time.
+        if (const std::size_t run = stored_run(codes); run > 0) {
+            store(codes.substr(0, run));
+            codes.remove_prefix(run);
+            continue;
+        }
+        const auto c = static_cast<std::uint8_t>(codes.front());
+        codes.remove_prefix(1);
         switch (c) {
         case code::bell:
             // The tone sounds while the output goes on; the position stays.
             if (renderer_) renderer_->bell();
             break;
-        case code::tab: {
+        case code::tab:
             // Blanks as ordinary characters, so they wrap like any other; at least one.
-            const int blanks = tab_stop - cursor_column_ % tab_stop;
-            for (int i = 0; i < blanks; ++i)
-                put(blank_code);
+            store(tab_blanks.substr(
+                0, static_cast<std::size_t>(tab_stop - cursor_column_ % tab_stop)));
             break;
-        }
         case code::line_feed:
         case code::carriage_return: next_row_step(); break;
         case code::home: {
@@ -96,31 +128,35 @@ void screen_model::write_text(std::string_view codes) {
             // No move on the window's last row nor on row 24 below it.
             if (cursor_row_ < last_window_row) move_to(cursor_row_ + 1, cursor_column_);
             break;
-        default:
-            // Printable codes and the other codes below 32 alike (code 8 included): stored.
-            put(c);
-            break;
         }
     }
     // The renderer keeps its cursor at the output position after every change, so a shown
-    // cursor already stands where it belongs; only the flush is left.
-    if (renderer_) renderer_->flush();
+    // cursor already stands where it belongs.
 }
 
 void screen_model::show_cursor(bool shown) {
     cursor_shown_ = shown;
-    if (renderer_) {
-        renderer_->cursor_shown(shown);
-        renderer_->flush();
-    }
+    if (renderer_) renderer_->cursor_shown(shown);
 }
 
-void screen_model::put(std::uint8_t code) {
-    cells_[static_cast<std::size_t>(cursor_row_) * static_cast<std::size_t>(width_) +
-           static_cast<std::size_t>(cursor_column_)] = code;
-    if (renderer_) renderer_->cell_written(cursor_row_, cursor_column_, code);
-    ++cursor_column_;
-    if (cursor_column_ == width_) next_row_step();
+void screen_model::flush() {
+    if (renderer_) renderer_->flush();
+}
+
+// Printable codes and the other codes below 32 alike (code 8 included) are stored; the character
+// written into the last column moves the position to the next row at once.
+void screen_model::store(std::string_view codes) {
+    while (!codes.empty()) {
+        const std::size_t room = static_cast<std::size_t>(width_ - cursor_column_);
+        const std::string_view piece = codes.substr(0, room);
+        std::copy(piece.begin(), piece.end(),
+                  cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_ +
+                      cursor_column_);
+        if (renderer_) renderer_->cells_written(cursor_row_, cursor_column_, piece);
+        cursor_column_ += static_cast<int>(piece.size());
+        codes.remove_prefix(piece.size());
+        if (cursor_column_ == width_) next_row_step();
+    }
 }
 
 void screen_model::next_row_step() {

@@ -14,11 +14,13 @@ inline constexpr int screen_rows = 25;
 inline constexpr int window_rows = 24; // rows 0 to 23 scroll; row 24 lies outside the window
 inline constexpr std::uint8_t blank_code = 32;
 
-// Receives every change of the model, in order, as it happens.
+// Receives every change of the model, in order, as it happens. A renderer may hold what it makes
+// of the changes until flush().
 class screen_renderer {
   public:
-    // `code` was stored in the cell at (row, column), the output position before the write.
-    virtual void cell_written(int row, int column, std::uint8_t code) = 0;
+    // `codes` (at least one) were stored in the cells of `row` from `column` on, the output
+    // position before the write; all of them lie on that row.
+    virtual void cells_written(int row, int column, std::string_view codes) = 0;
     // The next-row step: the output position moved from (from_row, any column) to column 0 of
     // `to_row`; `scrolled` tells that the window moved up by one row on the way.
     virtual void next_row(int from_row, int to_row, bool scrolled) = 0;
@@ -32,7 +34,7 @@ class screen_renderer {
     virtual void cleared() = 0;
     virtual void bell() = 0;
     virtual void cursor_shown(bool shown) = 0;
-    // The end of one write: everything so far must now be visible.
+    // The program is about to wait or to end: everything so far must now be visible.
     virtual void flush() = 0;
 
   protected:
@@ -45,9 +47,14 @@ class screen_model {
     // hidden. `renderer` may be null (a memory screen).
     screen_model(int width, int start_row, int start_column, screen_renderer* renderer = nullptr);
 
-    // The character output: every code in order, control codes acted on, then flush.
+    // The character output: every code in order, control codes acted on. What it draws may be
+    // held by the renderer until flush().
     void write_text(std::string_view codes);
     void show_cursor(bool shown);
+    // Makes everything written so far visible. The program calls it whenever it is about to wait
+    // (for a key, or stopped) and when it ends; in between, a run's output piles up and reaches
+    // the terminal or pipe in one write.
+    void flush();
 
     int width() const { return width_; }
     int cursor_row() const { return cursor_row_; }
@@ -58,7 +65,8 @@ class screen_model {
     std::string row_text(int row) const;
 
   private:
-    void put(std::uint8_t code);
+    // Stores codes that are no control codes at the output position, wrapping at the margin.
+    void store(std::string_view codes);
     void next_row_step();
     void scroll_window();
     void move_to(int row, int column);

@@ -1,6 +1,10 @@
 // The screen drawn to a pipe or a file: plain text, one screen row per line, no escape sequence.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "console/output/byte_sink.hpp"
 #include "console/output/screen_model.hpp"
 
@@ -10,11 +14,19 @@ namespace octaloop {
 // 32 to 126 as themselves, every other stored code as its PC symbol in UTF-8), "\n" for the
 // next-row step and "\b" for one cell back inside a row. Moves to another row, the other moves,
 // clearing, the bell and the cursor have no form in a stream and send nothing.
+//
+// The text since the last flush() has not reached the reader yet, so it is held as rows that are
+// still edited in place: an erase (one cell back, a blank, one cell back) of a character not
+// yet sent simply takes it away, across rows the entry has wrapped over too, and a transcript
+// then holds each row's final text (typed "25", Backspace and Enter give "2"). A blank
+// written beyond the final position over a cell the reader never had is no text. Moving back
+// into text the reader has already been sent gives the bytes the reader needs to follow each
+// step: "\b", then the blank, then "\b".
 class stream_renderer final : public screen_renderer {
   public:
-    explicit stream_renderer(byte_sink& sink) : sink_(&sink) {}
+    explicit stream_renderer(byte_sink& sink);
 
-    void cell_written(int row, int column, std::uint8_t code) override;
+    void cells_written(int row, int column, std::string_view codes) override;
     void next_row(int from_row, int to_row, bool scrolled) override;
     void moved(int from_row, int from_column, int to_row, int to_column) override;
     void homed(int from_row, int from_column) override;
@@ -24,7 +36,26 @@ class stream_renderer final : public screen_renderer {
     void flush() override;
 
   private:
+    // One row of the stream not yet sent. Columns count from where the reader's row began.
+    struct held_row {
+        int start = 0;     // the column of cells[0]
+        std::string cells; // the codes stored since, in the order of their columns
+        int left_at = 0;   // where the next-row step left it (rows before the last only)
+    };
+
+    // Sends every held row; the reader then stands at the current position, which starts a new
+    // first held row.
+    void send_held_rows();
+    // Sends the row's cells up to the furthest of `end_column` (where the row is left, or the
+    // position), its last text that is no blank and `reader_has_up_to` (cells the reader holds
+    // there, which a blank must overwrite), but no further than its cells go, then "\b" back to
+    // `end_column`. Returns the column up to which the reader then has the row.
+    int send_row(const held_row& row, int end_column, int reader_has_up_to);
+
     byte_sink* sink_;
+    std::vector<held_row> rows_; // never empty; the position is on the last one
+    int column_ = 0;             // the position on the last row
+    int reader_has_up_to_ = 0;   // on the first held row the reader has the cells before this
 };
 
 } // namespace octaloop

@@ -5,8 +5,8 @@
 
 namespace octaloop {
 
-void terminal_renderer::cell_written(int, int, std::uint8_t code) {
-    sink_->write(cp437_utf8(code));
+void terminal_renderer::cells_written(int, int, std::string_view codes) {
+    for_each_cp437_piece(codes, [this](std::string_view text) { sink_->write(text); });
 }
 
 void terminal_renderer::next_row(int, int, bool) { sink_->write(escape_sequences::next_row); }

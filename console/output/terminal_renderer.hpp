@@ -22,7 +22,7 @@ class terminal_renderer final : public screen_renderer {
   public:
     explicit terminal_renderer(byte_sink& sink) : sink_(&sink) {}
 
-    void cell_written(int row, int column, std::uint8_t code) override;
+    void cells_written(int row, int column, std::string_view codes) override;
     void next_row(int from_row, int to_row, bool scrolled) override;
     void moved(int from_row, int from_column, int to_row, int to_column) override;
     void homed(int from_row, int from_column) override;

@@ -34,15 +34,22 @@ std::vector<std::string> number_on_the_next_row(std::size_t index) {
 class dialogue : public on_both_paths {
   protected:
     // Types each answer followed by Enter, runs the dialogue to its end on a screen of `width`
-    // columns started at row 0, column 0.
-    template <typename Answers> void run(const Answers& answers, int width = 80) {
+    // columns started at row 0, column 0. `ends` says how: returning after the last result
+    // line, or through program_end() from inside (an error stop, the end of the input).
+    enum class end { returned, program_end };
+    template <typename Answers>
+    void run(const Answers& answers, int width = 80, end ends = end::returned) {
         screen = std::make_unique<screen_model>(width, 0, 0);
         for (const std::string_view answer : answers) {
             keys.type(std::string(answer));
             keys.add(scripted_keyboard::of(key_kind::enter));
         }
         run_time run(unit(), *screen, keys);
-        EXPECT_THROW(run_loop_dialogue(run), program_ended);
+        if (ends == end::returned) {
+            EXPECT_NO_THROW(run_loop_dialogue(run));
+        } else {
+            EXPECT_THROW(run_loop_dialogue(run), program_ended);
+        }
     }
 
     std::vector<std::string> rows() const {
@@ -105,7 +112,8 @@ TEST_P(dialogue, forty_columns_wrap_long_texts_and_move_numbers_that_do_not_fit)
 }
 
 TEST_P(dialogue, forty_columns_banner_layout) {
-    run(std::vector<std::string_view>{}, 40); // the input ends at the first question
+    run(std::vector<std::string_view>{}, 40,
+        end::program_end); // the input ends at the first question
     const std::vector<std::string> expected = {
         "", // the 47-character first line does not fit in the row: a line end first
         "PROGRAM TO CALCULATE PARAMETERS OF AN OC",
@@ -130,7 +138,7 @@ TEST_P(dialogue, forty_columns_banner_layout) {
 
 TEST_P(dialogue, a_zero_diameter_stops_in_statement_14_with_the_report_row) {
     const std::vector<std::string_view> answers = {"2", "14", "0", "100"};
-    run(answers);
+    run(answers, 80, end::program_end);
     // Rows 0 to 19 of the run: banner (8), four entries, the empty row, the report.
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(screen->row_text(8 + static_cast<int>(i)), entry_row(i, answers[i]));

@@ -5,8 +5,13 @@ Usage: piped_runs_test.py [EMULATOR...] PATH_TO_OCTALOOP (an emulator runs a cro
 Every expected row below is written out from what the program must show, not from a run.
 """
 import os
+import select
+import shlex
+import shutil
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -145,6 +150,125 @@ class end_of_input(unittest.TestCase):
         status, out, _ = run(b"")
         self.assertEqual(status, 0)
         self.assertEqual(out, BANNER + PROMPTS[0])
+
+
+class piped_transcripts(unittest.TestCase):
+    """A transcript holds each row's final text when the erased keys were there at once."""
+
+    def test_erases_of_keys_already_there_leave_the_final_answer(self):
+        cases = [
+            (b"25\b\n", "2"),
+            (b"25\x7f\n", "2"),                # the DEL a terminal's Backspace sends
+            (b"123\b\b\b7\n", "7"),
+            (b"99\x1b[D2\n", "92"),            # the Left arrow erases like Backspace
+        ]
+        for typed, answer in cases:
+            with self.subTest(typed):
+                status, out, _ = run(typed + b"14\n0.75\n100\n")
+                self.assertEqual(status, 0)
+                rows = out.split("\n")
+                self.assertEqual(rows[8], PROMPTS[0] + answer)
+                self.assertNotIn("\b", out)
+
+    def test_the_first_example_with_an_erase_prints_the_same_listing(self):
+        _, out, _ = run(b"25\b\n14\n0.75\n100\n")
+        self.assertEqual(out, BANNER + entries(FIRST_EXAMPLE[0]) + HEADING_ROWS
+                         + listing(FIRST_EXAMPLE[1]))
+
+    def test_an_erase_of_a_key_shown_before_a_wait_keeps_its_backspaces(self):
+        # The "5" is shown while the program waits for more; the erase that follows is drawn
+        # over it the way a terminal reading the stream follows it.
+        proc = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            proc.stdin.write(b"25")
+            proc.stdin.flush()
+            shown = read_until(proc.stdout, (PROMPTS[0] + "25").encode())
+            self.assertTrue(shown.endswith((PROMPTS[0] + "25").encode()), shown)
+            proc.stdin.write(b"\b\n14\n0.75\n100\n")
+            proc.stdin.close()
+            rest = proc.stdout.read()
+        finally:
+            proc.stdout.close()
+            proc.wait(timeout=30)
+        self.assertEqual(rest[:4], b"\b \b\n")
+
+
+def read_until(stream, wanted, seconds=20):
+    """What `stream` gives until it ends with `wanted`, or up to the time limit."""
+    got = b""
+    deadline = time.monotonic() + seconds
+    fd = stream.fileno()
+    while not got.endswith(wanted) and time.monotonic() < deadline:
+        ready, _, _ = select.select([fd], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
+        piece = os.read(fd, 4096)
+        if not piece:
+            break
+        got += piece
+    return got
+
+
+class output_at_waits(unittest.TestCase):
+    def test_each_prompt_shows_while_the_program_waits_for_its_answer(self):
+        proc = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        try:
+            shown = read_until(proc.stdout, PROMPTS[0].encode())
+            self.assertEqual(shown.decode(), BANNER + PROMPTS[0])
+            for answer, prompt in zip(FIRST_EXAMPLE[0][:3], PROMPTS[1:]):
+                proc.stdin.write(answer.encode() + b"\n")
+                proc.stdin.flush()
+                shown = read_until(proc.stdout, prompt.encode())
+                self.assertEqual(shown.decode(), answer + "\n" + prompt)
+            proc.stdin.write(b"100\n")
+            proc.stdin.close()
+            self.assertEqual(proc.stdout.read().decode(),
+                             "100\n" + HEADING_ROWS + listing(FIRST_EXAMPLE[1]))
+        finally:
+            proc.stdout.close()
+            self.assertEqual(proc.wait(timeout=30), 0)
+
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_a_run_whose_answers_are_all_there_writes_once(self):
+        if len(PROGRAM) > 1:
+            self.skipTest("the program runs in an emulator, whose own calls strace would count")
+        with tempfile.TemporaryDirectory() as work:
+            log = os.path.join(work, "writes")
+            with open(os.path.join(work, "answers"), "wb") as answers:
+                answers.write(b"2\n14\n0.75\n100\n")
+            # The answers through a pipe that holds them all before the program starts.
+            command = [os.path.abspath(part) if os.path.exists(part) else part
+                       for part in PROGRAM]
+            done = subprocess.run(
+                "cat answers | strace -f -qq -e trace=write -o writes " + " ".join(
+                    shlex.quote(part) for part in command) + " | cat >/dev/null",
+                shell=True, cwd=work, timeout=60)
+            self.assertEqual(done.returncode, 0)
+            with open(log) as traced:
+                writes = [line for line in traced if "write(1," in line]
+            # "cat answers |" may not have written yet when the program first looks: then the
+            # banner and the first prompt go out before it waits, and the rest once at the end.
+            self.assertIn(len(writes), (1, 2), "".join(writes))
+
+
+class seekable_input(unittest.TestCase):
+    def test_a_file_of_answers_is_left_just_after_the_last_byte_used(self):
+        with tempfile.TemporaryFile() as answers:
+            answers.write(b"2\n14\n0.75\n100\nthe rest\nfor cat\n")
+            answers.seek(0)
+            done = subprocess.run(
+                ["sh", "-c", '"$0" "$@" >/dev/null; cat'] + PROGRAM, stdin=answers,
+                stdout=subprocess.PIPE, timeout=30)
+        self.assertEqual(done.stdout, b"the rest\nfor cat\n")
+
+    def test_after_an_error_stop_the_rest_is_left_too(self):
+        with tempfile.TemporaryFile() as answers:
+            answers.write(b"2\n14\n1E40\n100\nnext\n")
+            answers.seek(0)
+            done = subprocess.run(
+                ["sh", "-c", '"$0" "$@" >/dev/null; cat'] + PROGRAM, stdin=answers,
+                stdout=subprocess.PIPE, timeout=30)
+        self.assertEqual(done.stdout, b"100\nnext\n")
 
 
 if __name__ == "__main__":

@@ -271,13 +271,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     screen_model screen(width, start_row, 0, &transcript);
     run_time run(software ? software_unit() : x87_unit(), screen, keys);
 
-    bool ended = false;
+    // The dialogue returns after its last result line, or ends through program_end().
     try {
         run_loop_dialogue(run);
     } catch (const program_ended&) {
-        ended = true;
     }
-    require(ended, "the dialogue ends through program_end");
     require(screen.cursor_row() >= 0 && screen.cursor_row() < screen_rows,
             "the output position ends on the screen");
     require(screen.cursor_column() >= 0 && screen.cursor_column() < width,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/output/screen_model.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
@@ -24,15 +25,18 @@ class transcript_renderer final : public screen_renderer {
     const std::string& program_text() const { return program_text_; }
     long echoed_cells() const { return echoed_cells_; }
 
-    void cell_written(int row, int column, std::uint8_t code) override {
+    void cells_written(int row, int column, std::string_view codes) override {
         check_position(row, column);
+        require(!codes.empty(), "a write stores at least one code");
+        require(column + static_cast<int>(codes.size()) <= width_, "a write stays on its row");
         if (cursor_shown_) {
-            ++echoed_cells_;
-            require(code >= 32 && code <= 126, "only printable codes are echoed");
+            echoed_cells_ += static_cast<long>(codes.size());
+            for (const char code : codes)
+                require(code >= 32 && code <= 126, "only printable codes are echoed");
         } else {
-            program_text_.push_back(static_cast<char>(code));
+            program_text_ += codes;
         }
-        if (next_) next_->cell_written(row, column, code);
+        if (next_) next_->cells_written(row, column, codes);
     }
     void next_row(int from_row, int to_row, bool scrolled) override {
         check_position(from_row, 0);

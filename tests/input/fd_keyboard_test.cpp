@@ -199,19 +199,24 @@ TEST(fd_keyboard, wake_while_blocked_returns_at_once) {
     signaller.join();
 }
 
-TEST(fd_keyboard, waiting_takes_no_processor_time) {
-    test_pipe input;
-    test_pipe wake;
-    fd_keyboard keys(input.read_end, wake.read_end, false);
+// A key typed 200 ms from now is the next key, and waiting for it takes next to no processor
+// time: a loop around poll() would burn the whole 200 ms, a blocked thread uses nothing.
+void expect_a_wait_without_processor_time(fd_keyboard& keys, test_pipe& input) {
     std::thread writer([&] {
         std::this_thread::sleep_for(200ms);
         input.write("9");
     });
     const std::chrono::nanoseconds before = thread_cpu_time();
     EXPECT_EQ(next_key(keys), printable('9'));
-    // A loop around poll() would burn the whole 200 ms; a blocked thread uses next to nothing.
     EXPECT_LT(thread_cpu_time() - before, 20ms);
     writer.join();
+}
+
+TEST(fd_keyboard, waiting_takes_no_processor_time) {
+    test_pipe input;
+    test_pipe wake;
+    fd_keyboard keys(input.read_end, wake.read_end, false);
+    expect_a_wait_without_processor_time(keys, input);
 }
 
 TEST(fd_keyboard, closed_wake_pipe_is_no_endless_wake) {
@@ -219,14 +224,7 @@ TEST(fd_keyboard, closed_wake_pipe_is_no_endless_wake) {
     test_pipe wake;
     fd_keyboard keys(input.read_end, wake.read_end, false);
     wake.close_write(); // poll() now reports a hang-up on the wake pipe for ever
-    std::thread writer([&] {
-        std::this_thread::sleep_for(200ms);
-        input.write("9");
-    });
-    const std::chrono::nanoseconds before = thread_cpu_time();
-    EXPECT_EQ(next_key(keys), printable('9'));
-    EXPECT_LT(thread_cpu_time() - before, 20ms);
-    writer.join();
+    expect_a_wait_without_processor_time(keys, input);
 }
 
 void on_usr1(int) {}
@@ -358,6 +356,47 @@ TEST(fd_keyboard, megabytes_through_a_pipe_arrive_whole) {
     writer.join();
     EXPECT_EQ(count, size);
     EXPECT_TRUE(all_sevens);
+}
+
+// key_waiting() looks without blocking; whatever it found, wait() then gives at once.
+TEST(fd_keyboard_look_ahead, tells_whether_a_wait_would_block) {
+    test_pipe input, wake;
+    fd_keyboard keys(input.read_end, wake.read_end, /*is_terminal=*/false);
+    EXPECT_FALSE(keys.key_waiting()) << "an empty pipe";
+    input.write("7");
+    EXPECT_TRUE(keys.key_waiting());
+    EXPECT_EQ(keys.wait(), wait_result::key_ready);
+    EXPECT_EQ(keys.take(), printable('7'));
+    EXPECT_FALSE(keys.key_waiting());
+    wake.write("x");
+    EXPECT_TRUE(keys.key_waiting()) << "a wake-up";
+    EXPECT_EQ(keys.wait(), wait_result::woken);
+    input.write("\x1b");
+    EXPECT_FALSE(keys.key_waiting()) << "an Esc that the next byte may still continue";
+    input.close_write();
+    EXPECT_TRUE(keys.key_waiting()) << "the end of the input settles it";
+    EXPECT_EQ(keys.wait(), wait_result::key_ready);
+    EXPECT_EQ(keys.take(), escape);
+    EXPECT_TRUE(keys.key_waiting());
+    EXPECT_EQ(keys.wait(), wait_result::input_ended);
+}
+
+// A file's offset is put back just after the last byte used; a pipe's bytes stay read.
+TEST(fd_keyboard_look_ahead, a_file_is_left_after_the_last_key_used) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const int fd = ::fileno(file);
+    const std::string_view bytes = "12\nrest";
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+    fd_keyboard keys(fd, -1, /*is_terminal=*/false);
+    for (const key expected : {printable('1'), printable('2'), enter}) {
+        ASSERT_EQ(keys.wait(), wait_result::key_ready);
+        EXPECT_EQ(keys.take(), expected);
+    }
+    keys.leave_unused_input();
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 3);
+    std::fclose(file);
 }
 
 } // namespace

@@ -18,9 +18,11 @@
 #include "console/input/number_input.hpp"
 #include "console/output/console_output.hpp"
 #include "console/output/screen_model.hpp"
+#include "console/output/stream_renderer.hpp"
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "console/startup/program_end.hpp"
 #include "tests/support/arithmetic_paths.hpp"
+#include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
 #include "tests/support/test_run_hooks.hpp"
 
@@ -231,6 +233,48 @@ TEST_F(line_entry, end_of_input_after_a_key_is_an_enter) {
     EXPECT_EQ(read_line(), "");
     // The next entry has no key at all.
     EXPECT_THROW(read_line(), program_ended);
+}
+
+// A script whose first `waiting` looks find a key there already, as keys typed ahead or piped in
+// are; after that every wait would block.
+class typed_ahead_keyboard final : public keyboard {
+  public:
+    typed_ahead_keyboard(scripted_keyboard& script, int waiting)
+        : script_(&script), waiting_(waiting) {}
+    wait_result wait() override { return script_->wait(); }
+    bool key_waiting() override { return waiting_-- > 0; }
+    key take() override { return script_->take(); }
+    void drop_waiting() override { script_->drop_waiting(); }
+
+  private:
+    scripted_keyboard* script_;
+    int waiting_;
+};
+
+TEST(line_entry_output, is_shown_only_when_the_entry_would_wait) {
+    // keys waiting before the entry blocks: what the sink got, and in how many flushes
+    struct wait_case {
+        int waiting;
+        const char* delivered;
+        int flushes;
+    };
+    for (const wait_case c :
+         {wait_case{3, "", 0}, wait_case{2, "Q? 12", 1}, wait_case{0, "Q? 12", 3}}) {
+        memory_sink sink;
+        stream_renderer renderer(sink);
+        screen_model screen(80, 0, 0, &renderer);
+        arithmetic math{unit_for_tests()};
+        test_run_hooks hooks;
+        console_output output{screen, math, hooks};
+        scripted_keyboard script;
+        script.type("12");
+        script.add(enter);
+        typed_ahead_keyboard keys(script, c.waiting);
+        output.write_text("Q? ");
+        EXPECT_EQ(read_input_line(output, keys, hooks), "12");
+        EXPECT_EQ(sink.delivered(), c.delivered) << c.waiting << " keys there at once";
+        EXPECT_EQ(sink.flushes(), c.flushes) << c.waiting << " keys there at once";
+    }
 }
 
 TEST_F(line_entry, each_entry_starts_empty) {

@@ -49,6 +49,8 @@ TEST(fd_sink, a_write_is_all_delivered_when_flush_returns) {
     stream_renderer renderer(sink);
     screen_model screen(80, 0, 0, &renderer);
     screen.write_text("Frequency in MHz -- ? ");
+    EXPECT_EQ(p.drain(), "") << "held until the flush";
+    screen.flush();
     EXPECT_EQ(p.drain(), "Frequency in MHz -- ? ");
 }
 
@@ -86,6 +88,9 @@ TEST(fd_sink, a_reader_that_went_away_ends_the_program) {
     fd_sink sink(p.write_end);
     sink.write("lost");
     EXPECT_THROW(sink.flush(), program_ended);
+    // The end's own flush after that finds nobody to send to and ends nothing a second time.
+    sink.write("more");
+    EXPECT_NO_THROW(sink.flush());
     std::signal(SIGPIPE, previous);
 }
 

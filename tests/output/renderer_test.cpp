@@ -1,5 +1,6 @@
 // The bytes each renderer sends for the same screen changes: plain text for a stream, escape
-// sequences for a terminal; and that every write ends with everything delivered.
+// sequences for a terminal; that nothing is delivered before the screen's flush; and how a
+// stream edits what it has not sent yet.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ void draw_sample(screen_model& screen) {
     screen.write_text("\r");
     screen.write_text("x\x01");
     screen.write_text("\x1d\x1d\x1d");
+    screen.flush();
 }
 
 const char smiley[] = "\xE2\x98\xBA"; // U+263A in UTF-8
@@ -52,6 +54,7 @@ TEST(stream_renderer, other_moves_clearing_bell_and_cursor_send_nothing) {
     screen.write_text("\x1c\x1e\x1f\x0b\x0c\a");
     screen.show_cursor(true);
     screen.show_cursor(false);
+    screen.flush();
     EXPECT_EQ(sink.delivered(), "");
 }
 
@@ -67,6 +70,7 @@ TEST(terminal_renderer, moves_clearing_bell_and_cursor) {
     screen.write_text("\a");
     screen.show_cursor(true);
     screen.show_cursor(false);
+    screen.flush();
     EXPECT_EQ(sink.delivered(), "\x1b[12G"
                                 "\x1b[1A\x1b[12G"
                                 "\x1b[1B\x1b[12G\x1b[1B\x1b[12G"
@@ -81,8 +85,10 @@ TEST(renderers, scrolling_and_the_row_24_step_are_a_plain_next_row) {
     stream_renderer stream(stream_bytes);
     terminal_renderer terminal(terminal_bytes);
     screen_model on_stream(80, 24, 0, &stream), on_terminal(80, 24, 0, &terminal);
-    for (screen_model* screen : {&on_stream, &on_terminal})
+    for (screen_model* screen : {&on_stream, &on_terminal}) {
         screen->write_text("a\rb\rc\r");
+        screen->flush();
+    }
     EXPECT_EQ(stream_bytes.delivered(), "a\nb\nc\n");
     EXPECT_EQ(terminal_bytes.delivered(), "a\r\nb\r\nc\r\n");
 }
@@ -92,6 +98,7 @@ TEST(renderers, stored_codes_outside_32_to_126_are_drawn_as_pc_symbols) {
     stream_renderer renderer(sink);
     screen_model screen(80, 0, 0, &renderer);
     screen.write_text(std::string("\x00\x08\x7f\x80\xff", 5));
+    screen.flush();
     EXPECT_EQ(sink.delivered(), " "            // 0 shows as a blank
                                 "\xE2\x97\x98" // 8: U+25D8
                                 "\xE2\x8C\x82" // 127: U+2302
@@ -99,20 +106,88 @@ TEST(renderers, stored_codes_outside_32_to_126_are_drawn_as_pc_symbols) {
                                 "\xC2\xA0");   // 255: U+00A0
 }
 
-TEST(renderers, every_write_and_cursor_change_ends_with_a_flush) {
+TEST(renderers, nothing_is_delivered_before_the_flush_and_then_all_at_once) {
+    memory_sink stream_bytes, terminal_bytes;
+    stream_renderer stream(stream_bytes);
+    terminal_renderer terminal(terminal_bytes);
+    screen_model on_stream(80, 0, 0, &stream), on_terminal(80, 0, 0, &terminal);
+    for (screen_model* screen : {&on_stream, &on_terminal}) {
+        screen->write_text("BANNER\r\r");
+        screen->write_text("prompt? ");
+        screen->show_cursor(true);
+    }
+    EXPECT_EQ(stream_bytes.delivered(), "");
+    EXPECT_EQ(terminal_bytes.delivered(), "");
+    EXPECT_EQ(terminal_bytes.flushes(), 0);
+    on_stream.flush();
+    on_terminal.flush();
+    EXPECT_EQ(stream_bytes.delivered(), "BANNER\n\nprompt? ");
+    EXPECT_EQ(terminal_bytes.delivered(), "BANNER\r\n\r\nprompt? \x1b[?25h");
+    EXPECT_EQ(stream_bytes.flushes(), 1);
+    EXPECT_EQ(terminal_bytes.flushes(), 1);
+}
+
+TEST(terminal_renderer, an_erase_is_drawn_as_it_happens_whether_sent_or_not) {
     memory_sink sink;
     terminal_renderer renderer(sink);
     screen_model screen(80, 0, 0, &renderer);
-    screen.write_text("prompt? ");
-    EXPECT_EQ(sink.flushes(), 1);
-    EXPECT_EQ(sink.pending(), "");
-    screen.show_cursor(true);
-    EXPECT_EQ(sink.flushes(), 2);
-    EXPECT_EQ(sink.pending(), "");
-    screen.write_text("");
-    EXPECT_EQ(sink.flushes(), 3);
-    EXPECT_EQ(sink.delivered(), "prompt? \x1b[?25h");
+    screen.write_text("? 25\x1d \x1d");
+    screen.flush();
+    EXPECT_EQ(sink.delivered(), "? 25\x1b[4G \x1b[4G");
 }
+
+// A stream edits the text it still holds: each case writes `before` and flushes (the program
+// waited), then writes `after` and flushes again; `sent` is every byte the stream was given.
+struct stream_edit_case {
+    const char* what;
+    int start_column;
+    const char* before;
+    const char* after;
+    const char* sent;
+};
+
+// One erase is "\x1d \x1d": one cell back, a blank, one cell back.
+const stream_edit_case stream_edit_cases[] = {
+    {"an erase of held text takes the character away", 0, "", "? 25\x1d \x1d\r", "? 2\n"},
+    {"erasing everything held leaves the row as sent", 0, "? ", "25\x1d \x1d\x1d \x1d", "? "},
+    {"a blank typed after the erase is text", 0, "", "? 5\x1d \x1d \r", "?  \n"},
+    {"the number's own trailing blank stays", 0, "", "Q =  1 \r", "Q =  1 \n"},
+    {"an erase into sent text is a backspace, a blank and a backspace", 0, "? 25", "\x1d \x1d",
+     "? 25\b \b"},
+    {"two erases into sent text keep the bytes of each", 0, "? 25", "\x1d \x1d\x1d \x1d",
+     "? 25\b \b\b \b"},
+    {"an erase into sent text and then a held one", 0, "? 2", "5\x1d \x1d\x1d \x1d", "? 2\b \b"},
+    {"an erase before the wait is gone from what was sent", 0, "? 25\x1d \x1d", "3\r", "? 23\n"},
+    // 79 + 1 characters fill the row of 80 and wrap; the second erase goes back over the wrap.
+    {"an erase across a wrap in held text takes the wrap back too", 0, "",
+     "0123456789012345678901234567890123456789012345678901234567890123456789012345678XY"
+     "\x1d \x1d\x1d \x1d\rZ",
+     "0123456789012345678901234567890123456789012345678901234567890123456789012345678\nZ"},
+    {"a row filled to the margin and ended leaves an empty row", 0, "",
+     "0123456789012345678901234567890123456789012345678901234567890123456789012345678XY"
+     "\x1d \x1d\rZ",
+     "0123456789012345678901234567890123456789012345678901234567890123456789012345678X\n\nZ"},
+    {"a move that is no erase leaves held text as written", 0, "",
+     "ab\x1e\x1f"
+     "c",
+     "abc"},
+};
+
+class stream_edits : public ::testing::TestWithParam<stream_edit_case> {};
+
+TEST_P(stream_edits, give_the_bytes_of_the_final_text) {
+    const stream_edit_case& c = GetParam();
+    memory_sink sink;
+    stream_renderer renderer(sink);
+    screen_model screen(80, 5, c.start_column, &renderer);
+    screen.write_text(c.before);
+    screen.flush();
+    screen.write_text(c.after);
+    screen.flush();
+    EXPECT_EQ(sink.delivered(), c.sent) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, stream_edits, ::testing::ValuesIn(stream_edit_cases));
 
 } // namespace
 } // namespace octaloop

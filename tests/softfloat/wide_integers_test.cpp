@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "console/faults/units/software/soft_transcendental.hpp"
 #include "console/faults/units/software/soft_u128.hpp"
 
 namespace octaloop::soft {
@@ -83,6 +84,24 @@ TEST(wide_integers, shifts_keep_lost_bits_as_a_jam) {
     EXPECT_EQ(leading_zeros(u128{0, 1}), 127);
     EXPECT_EQ(leading_zeros(u128{}), 128);
     EXPECT_EQ(leading_zeros(std::uint64_t{top}), 0);
+}
+
+// The written-out coefficients of the 2^x - 1 and log2 series are exactly the wide quotients:
+// 1/k! as each previous one divided by k, 1/(2k + 1) as 1 divided by 2k + 1.
+TEST(wide_integers, series_coefficients_are_the_wide_quotients) {
+    wide factorial = to_wide(1);
+    for (int k = 0; k <= expm1_terms; ++k) {
+        if (k > 0) factorial = divide(factorial, to_wide(k));
+        EXPECT_EQ(inverse_factorials[k].negative, false) << "1/" << k << "!";
+        EXPECT_EQ(inverse_factorials[k].exponent, factorial.exponent) << "1/" << k << "!";
+        EXPECT_EQ(inverse_factorials[k].significand, factorial.significand) << "1/" << k << "!";
+    }
+    for (int k = 0; k < atanh_terms; ++k) {
+        const wide quotient = divide(to_wide(1), to_wide(2 * k + 1));
+        EXPECT_EQ(inverse_odd_numbers[k].negative, false) << "1/" << 2 * k + 1;
+        EXPECT_EQ(inverse_odd_numbers[k].exponent, quotient.exponent) << "1/" << 2 * k + 1;
+        EXPECT_EQ(inverse_odd_numbers[k].significand, quotient.significand) << "1/" << 2 * k + 1;
+    }
 }
 
 } // namespace

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(break_signals, signal_watch_test,
 
 TEST(signal_watch, suspend_and_continue_are_flags_of_their_own) {
     signal_watch signals;
+    signals.watch_terminal();
     ::raise(SIGTSTP); // caught: the test process does not stop
     EXPECT_TRUE(wake_fd_readable(signals.wake_fd()));
     drain(signals.wake_fd());
@@ -100,6 +101,26 @@ TEST(signal_watch, a_signal_ignored_at_start_stays_ignored_and_handlers_are_put_
     ::sigaction(SIGHUP, &before_hup, nullptr);
 }
 
+TEST(signal_watch, a_run_without_a_terminal_leaves_suspend_and_crashes_to_the_system) {
+    struct sigaction before {};
+    ::sigaction(SIGTSTP, nullptr, &before);
+    ASSERT_EQ(before.sa_handler, SIG_DFL);
+    signal_watch signals;
+    struct sigaction now {};
+    for (const int number : {SIGTSTP, SIGCONT, SIGSEGV, SIGABRT}) {
+        ::sigaction(number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << number;
+    }
+    signals.watch_terminal();
+    for (const int number : {SIGTSTP, SIGCONT, SIGSEGV, SIGABRT}) {
+        ::sigaction(number, nullptr, &now);
+        EXPECT_NE(now.sa_handler, SIG_DFL) << "signal " << number;
+    }
+    signals.restore();
+    ::sigaction(SIGTSTP, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
 TEST(signal_watch, stopping_for_a_suspend_waits_for_the_continue) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -108,6 +129,7 @@ TEST(signal_watch, stopping_for_a_suspend_waits_for_the_continue) {
         // system really stops it.
         ::setpgid(0, 0);
         signal_watch signals;
+        signals.watch_terminal();
         signals.stop_until_continued();
         // The handler is back in place: a second suspend is caught, not obeyed.
         ::raise(SIGTSTP);

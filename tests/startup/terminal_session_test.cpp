@@ -142,6 +142,7 @@ TEST_P(crash_test, the_terminal_is_given_back_before_the_process_dies) {
         const rlimit no_core{0, 0};
         ::setrlimit(RLIMIT_CORE, &no_core);
         signal_watch signals;
+        signals.watch_terminal();
         terminal_session session(pty.slave(), pty.slave(), both_terminals());
         session.take();
         if (crash == SIGABRT) std::abort();

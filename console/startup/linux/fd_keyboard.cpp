@@ -27,40 +27,66 @@ fd_keyboard::fd_keyboard(int input_fd, int wake_fd, bool is_terminal)
 
 keyboard::wait_result fd_keyboard::wait() {
     for (;;) {
-        if (ready_ || decode_held_bytes()) return wait_result::key_ready;
-        if (ended_) {
-            // Whatever was left unfinished at the end is a key of its own (a lone Esc, say).
-            ready_ = decoder_.finish();
-            return ready_ ? wait_result::key_ready : wait_result::input_ended;
-        }
-
-        pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-        const nfds_t count = wake_fd_ >= 0 ? 2 : 1;
-        // Only an unfinished key on a terminal has a deadline; otherwise sleep until something
-        // arrives.
-        const int timeout = is_terminal_ && decoder_.has_pending() ? escape_wait_ms : -1;
-        const int events = retry_on_eintr([&] { return ::poll(fds, count, timeout); });
-        if (events < 0) {
-            // poll() itself failed (no memory for it): nothing can be read any more.
-            ended_ = true;
-            continue;
-        }
-        if (events == 0) {
-            // The pause after an Esc: nothing more belongs to it.
-            ready_ = decoder_.finish();
-            continue;
-        }
-        if (count == 2 && fds[1].revents != 0) {
-            if ((fds[1].revents & POLLIN) != 0) {
-                drain_wake_fd();
-                return wait_result::woken;
-            }
-            // The wake pipe is closed or broken and holds nothing: stop watching it, or poll()
-            // would return at once for ever.
-            wake_fd_ = -1;
-        }
-        if ((fds[0].revents & readable) != 0 && !fill_buffer()) ended_ = true;
+        if (const std::optional<wait_result> result = look(/*may_block=*/true)) return *result;
     }
+}
+
+bool fd_keyboard::key_waiting() {
+    // Looks until something holds or the descriptors have nothing now. What is found stays for
+    // wait(): a key in ready_, a wake-up in woken_, the end in ended_.
+    while (!nothing_now_) {
+        const std::optional<wait_result> result = look(/*may_block=*/false);
+        if (!result) continue;
+        if (*result == wait_result::woken) woken_ = true;
+        return true;
+    }
+    nothing_now_ = false;
+    return false;
+}
+
+std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
+    nothing_now_ = false;
+    if (ready_ || decode_held_bytes()) return wait_result::key_ready;
+    if (woken_) {
+        woken_ = false;
+        return wait_result::woken;
+    }
+    if (ended_) {
+        // Whatever was left unfinished at the end is a key of its own (a lone Esc, say).
+        ready_ = decoder_.finish();
+        return ready_ ? wait_result::key_ready : wait_result::input_ended;
+    }
+
+    pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    const nfds_t count = wake_fd_ >= 0 ? 2 : 1;
+    // Only an unfinished key on a terminal has a deadline; otherwise sleep until something
+    // arrives. A look without blocking only asks what is there now.
+    const int timeout = !may_block                               ? 0
+                        : is_terminal_ && decoder_.has_pending() ? escape_wait_ms
+                                                                 : -1;
+    const int events = retry_on_eintr([&] { return ::poll(fds, count, timeout); });
+    if (events < 0) {
+        // poll() itself failed (no memory for it): nothing can be read any more.
+        ended_ = true;
+        return std::nullopt;
+    }
+    if (events == 0) {
+        // The pause after an Esc: nothing more belongs to it.
+        if (may_block) ready_ = decoder_.finish();
+        nothing_now_ = !may_block;
+        return std::nullopt;
+    }
+    if (count == 2 && fds[1].revents != 0) {
+        if ((fds[1].revents & POLLIN) != 0) {
+            drain_wake_fd();
+            return wait_result::woken;
+        }
+        // The wake pipe is closed or broken and holds nothing: stop watching it, or poll()
+        // would return at once for ever.
+        wake_fd_ = -1;
+    }
+    if ((fds[0].revents & readable) != 0 && !fill_buffer()) ended_ = true;
+    return std::nullopt;
 }
 
 key fd_keyboard::take() {
@@ -115,6 +141,14 @@ void fd_keyboard::drain_wake_fd() {
             (more.revents & POLLIN) == 0)
             return;
     }
+}
+
+void fd_keyboard::leave_unused_input() {
+    const std::size_t unused = held_end_ - held_begin_;
+    if (unused == 0) return;
+    // Fails with ESPIPE on a pipe, and that is all: no probe is made beforehand, as a run whose
+    // input holds exactly its answers uses every byte and needs no call at all.
+    if (::lseek(input_fd_, -static_cast<off_t>(unused), SEEK_CUR) >= 0) held_begin_ = held_end_;
 }
 
 void fd_keyboard::drop_waiting() {

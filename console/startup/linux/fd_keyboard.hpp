@@ -32,6 +32,8 @@ class fd_keyboard final : public keyboard {
     // unfinished key) waits on a terminal. Keys already decodable from bytes read earlier are
     // given first, without polling.
     wait_result wait() override;
+    // poll() without a timeout, and a read when there are bytes.
+    bool key_waiting() override;
     key take() override;
     // The next `bytes` bytes were typed before the terminal was put in raw mode, when it still
     // turned the Enter key into LF: in them an LF is Enter, as on piped input.
@@ -41,7 +43,15 @@ class fd_keyboard final : public keyboard {
     // (on a terminal also what the kernel holds: tcflush). Used when a break ends the program.
     void drop_waiting() override;
 
+    // At the end of the run: when the input is a file, its offset goes back to just after the
+    // last byte used, so that whatever reads the file next (`{ octaloop; cat; } < answers`) gets
+    // the rest. Bytes read from a pipe cannot be put back and stay read.
+    void leave_unused_input();
+
   private:
+    // One step of the wait: a result when one holds, otherwise nothing (look again). Without
+    // `may_block` poll() only asks what is there now, and nothing_now_ tells that it had nothing.
+    std::optional<wait_result> look(bool may_block);
     // Decodes held bytes until one key is complete; true when one is ready.
     bool decode_held_bytes();
     // Reads what the input has now into the empty buffer; false at the end of the input.
@@ -54,6 +64,8 @@ class fd_keyboard final : public keyboard {
     key_decoder decoder_;
     std::optional<key> ready_;
     bool ended_ = false;
+    bool woken_ = false;          // a wake-up found by key_waiting(), for the next wait()
+    bool nothing_now_ = false;    // the last look without blocking found nothing
     std::size_t typed_ahead_ = 0; // bytes still to decode that were typed before raw mode
     std::array<unsigned char, buffer_size> buffer_{};
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded

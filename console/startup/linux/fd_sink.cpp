@@ -8,26 +8,26 @@
 namespace octaloop {
 
 namespace {
-// Enough for any row of the dialogue and a whole screen of a long text, without holding much.
+// A whole run of the dialogue is about 1.4 KB, so it goes in one write; a long text is sent in
+// pieces of this size without holding much.
 constexpr std::size_t buffer_limit = 4096;
 } // namespace
 
 void fd_sink::write(std::string_view bytes) {
+    if (failed_) return;
     buffer_ += bytes;
     if (buffer_.size() >= buffer_limit) flush();
 }
 
 void fd_sink::flush() {
-    if (buffer_.empty()) return;
-    // Emptied before sending: if the program ends on the way, nothing is sent twice.
-    std::string bytes;
-    bytes.swap(buffer_);
-    send_all(bytes);
-}
-
-void fd_sink::send_all(std::string_view bytes) {
+    if (buffer_.empty() || failed_) return;
     // A full non-blocking descriptor is waited on without limit: the reader decides the pace.
-    if (!posix_io::write_all(fd_, bytes, -1)) program_end();
+    const bool sent = posix_io::write_all(fd_, buffer_, -1);
+    buffer_.clear();
+    if (!sent) {
+        failed_ = true;
+        program_end();
+    }
 }
 
 } // namespace octaloop

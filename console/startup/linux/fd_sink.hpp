@@ -12,7 +12,9 @@ namespace octaloop {
 // up). Interrupted and short writes are retried; a descriptor that will not take bytes now is
 // waited on. When the reader has gone away (EPIPE) or the write fails in any other way there is
 // nobody left to show anything to: the program ends quietly through program_end(), which throws
-// program_ended. SIGPIPE must be ignored for EPIPE to arrive as an error rather than a signal.
+// program_ended; from then on the sink takes and drops everything, so that the end's own flush
+// does not end the program a second time. SIGPIPE must be ignored for EPIPE to arrive as an error
+// rather than a signal.
 class fd_sink final : public byte_sink {
   public:
     // Does not take ownership of `fd`.
@@ -22,10 +24,9 @@ class fd_sink final : public byte_sink {
     void flush() override;
 
   private:
-    void send_all(std::string_view bytes);
-
     int fd_;
     std::string buffer_;
+    bool failed_ = false;
 };
 
 } // namespace octaloop

@@ -36,7 +36,8 @@ constexpr int internal_error_status = 70;
 constexpr int start_row = 23;
 constexpr int start_column = 0;
 
-// Builds the console over the taken terminal and runs the dialogue until it ends.
+// Builds the console over the taken terminal and runs the dialogue until it ends, then shows what
+// it wrote last and leaves the input's unused bytes to whatever reads it next.
 void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
                   octaloop::signal_watch& signals, octaloop::terminal_session& terminal) {
     using namespace octaloop;
@@ -51,7 +52,16 @@ void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console
     keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
     signal_run_events events(signals, terminal, screen);
     run_time run(unit, screen, keys, &events);
-    run_loop_dialogue(run);
+    try {
+        run_loop_dialogue(run);
+    } catch (const program_ended&) {
+    }
+    try {
+        screen.flush();
+    } catch (const program_ended&) {
+        // The output's reader has gone away: there is nobody left to show anything to.
+    }
+    keys.leave_unused_input();
 }
 
 } // namespace
@@ -65,17 +75,18 @@ int main() {
     // The handlers go in before the terminal is taken, so that no signal can end the process
     // between the two and leave the terminal in raw mode.
     signal_watch signals;
+    if (console.input_is_terminal || console.output_is_terminal) signals.watch_terminal();
     terminal_session terminal(STDIN_FILENO, STDOUT_FILENO, console);
     terminal.take();
 
     int status = 0;
     try {
         run_dialogue(unit, console, signals, terminal);
-    } catch (const program_ended&) {
     } catch (...) {
         status = internal_error_status;
     }
     terminal.give_back();
-    signals.restore();
+    // The handlers can do no harm between here and the exit, and the system drops them there.
+    signals.leave_installed();
     return status;
 }

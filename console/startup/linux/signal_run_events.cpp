@@ -5,6 +5,7 @@ namespace octaloop {
 void signal_run_events::handle_pending_events() {
     bool take_again = false;
     if (signals_->take_suspend()) {
+        screen_->flush();
         terminal_->give_back();
         signals_->stop_until_continued();
         take_again = true;

@@ -11,9 +11,9 @@ namespace octaloop {
 
 class signal_run_events final : public run_events {
   public:
-    // `screen` says whether the cursor is to be shown when the terminal is taken again.
-    signal_run_events(pending_signals& signals, terminal_control& terminal,
-                      const screen_model& screen)
+    // `screen`: its output is shown before the terminal is given back, and it says whether the
+    // cursor is to be shown when the terminal is taken again.
+    signal_run_events(pending_signals& signals, terminal_control& terminal, screen_model& screen)
         : signals_(&signals), terminal_(&terminal), screen_(&screen) {}
 
     bool take_break_request() override { return signals_->take_break(); }
@@ -27,7 +27,7 @@ class signal_run_events final : public run_events {
   private:
     pending_signals* signals_;
     terminal_control* terminal_;
-    const screen_model* screen_;
+    screen_model* screen_;
 };
 
 } // namespace octaloop

@@ -58,6 +58,12 @@ extern "C" void on_crash_signal(int number) {
 
 enum class role { break_key, suspend, resume, ignore, crash };
 
+// Whether a signal is watched on a terminal run only: nothing is to be given back otherwise, and
+// the default actions (stop, die) are then the right ones.
+constexpr bool for_terminal_only(role what) {
+    return what == role::suspend || what == role::resume || what == role::crash;
+}
+
 struct watched_signal {
     int number;
     role what;
@@ -95,6 +101,12 @@ struct sigaction action_for(role what) {
     return action;
 }
 
+void forget(role what) {
+    if (what == role::break_key) break_arrived = 0;
+    if (what == role::suspend) suspend_arrived = 0;
+    if (what == role::resume) continue_arrived = 0;
+}
+
 // Reads and clears one flag. A signal arriving between the two steps is folded into this
 // arrival, which is what it asks for anyway.
 bool take(volatile std::sig_atomic_t& flag) {
@@ -119,15 +131,31 @@ signal_watch::signal_watch() {
     suspend_arrived = 0;
     continue_arrived = 0;
 
-    for (int i = 0; i < watched_count; ++i) {
-        saved_handler& saved = saved_[i];
-        saved.number = watched[i].number;
-        if (::sigaction(saved.number, nullptr, &saved.previous) != 0) continue;
-        if (saved.previous.sa_handler == SIG_IGN) continue; // inherited as ignored: left so
-        const struct sigaction ours = action_for(watched[i].what);
-        saved.replaced = ::sigaction(saved.number, &ours, nullptr) == 0;
-    }
+    for (int i = 0; i < watched_count; ++i)
+        saved_[i].number = watched[i].number;
+    install(/*for_terminal=*/false);
     installed_ = true;
+}
+
+void signal_watch::watch_terminal() {
+    if (!installed_ || terminal_watched_) return;
+    terminal_watched_ = true;
+    install(/*for_terminal=*/true);
+}
+
+void signal_watch::install(bool for_terminal) {
+    for (int i = 0; i < watched_count; ++i) {
+        if (for_terminal_only(watched[i].what) != for_terminal) continue;
+        saved_handler& saved = saved_[i];
+        const struct sigaction ours = action_for(watched[i].what);
+        if (::sigaction(saved.number, &ours, &saved.previous) != 0) continue;
+        saved.replaced = true;
+        if (saved.previous.sa_handler == SIG_IGN) {
+            // Inherited as ignored: left so, and what our handler noted in between is forgotten.
+            saved.replaced = ::sigaction(saved.number, &saved.previous, nullptr) != 0;
+            if (!saved.replaced) forget(watched[i].what);
+        }
+    }
 }
 
 signal_watch::~signal_watch() {

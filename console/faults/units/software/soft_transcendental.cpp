@@ -34,37 +34,84 @@ const wide log2_e_wide{false, 0, u128{0xB8AA3B295C17F0BBULL, 0xBE87FED0691D3E89U
 // sqrt 2 x 2^63 = 0xB504F333F9DE6484.597D89B3...: significands above this are reduced by halving.
 constexpr std::uint64_t sqrt_2_significand = 0xB504F333F9DE6484ULL;
 
-constexpr int expm1_terms = 34; // 1/1! ... 1/34!
-constexpr int atanh_terms = 28; // 1/1, 1/3, ..., 1/55
-
-// 1/k! for k = 0 .. expm1_terms.
-const std::array<wide, expm1_terms + 1>& inverse_factorials() {
-    static const std::array<wide, expm1_terms + 1> table = [] {
-        std::array<wide, expm1_terms + 1> t;
-        t[0] = to_wide(1);
-        for (int k = 1; k <= expm1_terms; ++k)
-            t[k] = divide(t[k - 1], to_wide(k));
-        return t;
-    }();
-    return table;
-}
-
-// 1/(2k + 1) for k = 0 .. atanh_terms - 1.
-const std::array<wide, atanh_terms>& inverse_odd_numbers() {
-    static const std::array<wide, atanh_terms> table = [] {
-        std::array<wide, atanh_terms> t;
-        for (int k = 0; k < atanh_terms; ++k)
-            t[k] = divide(to_wide(1), to_wide(2 * k + 1));
-        return t;
-    }();
-    return table;
-}
-
 } // namespace
+
+// Written out rather than formed at the first use: forming them took 62 wide divisions, more than
+// the whole rest of a run's software arithmetic. Each is the wide quotient (soft_wide.hpp) that
+// the series were first formed with, so the results are the same bit for bit; the softfloat
+// tests divide them out again.
+constexpr std::array<wide, expm1_terms + 1> inverse_factorials = {{
+    {false, 0, u128{0x8000000000000000ULL, 0x0000000000000000ULL}},    // 1/0!
+    {false, 0, u128{0x8000000000000000ULL, 0x0000000000000000ULL}},    // 1/1!
+    {false, -1, u128{0x8000000000000000ULL, 0x0000000000000000ULL}},   // 1/2!
+    {false, -3, u128{0xAAAAAAAAAAAAAAAAULL, 0xAAAAAAAAAAAAAAAAULL}},   // 1/3!
+    {false, -5, u128{0xAAAAAAAAAAAAAAAAULL, 0xAAAAAAAAAAAAAAAAULL}},   // 1/4!
+    {false, -7, u128{0x8888888888888888ULL, 0x8888888888888888ULL}},   // 1/5!
+    {false, -10, u128{0xB60B60B60B60B60BULL, 0x60B60B60B60B60B5ULL}},  // 1/6!
+    {false, -13, u128{0xD00D00D00D00D00DULL, 0x00D00D00D00D00CEULL}},  // 1/7!
+    {false, -16, u128{0xD00D00D00D00D00DULL, 0x00D00D00D00D00CEULL}},  // 1/8!
+    {false, -19, u128{0xB8EF1D2AB6399C7DULL, 0x560E4472800B8EF0ULL}},  // 1/9!
+    {false, -22, u128{0x93F27DBBC4FAE397ULL, 0x780B69F5333C7259ULL}},  // 1/10!
+    {false, -26, u128{0xD7322B3FAA271C7FULL, 0x3A3F25C1BEE38F0DULL}},  // 1/11!
+    {false, -29, u128{0x8F76C77FC6C4BDAAULL, 0x26D4C3D67F425F5EULL}},  // 1/12!
+    {false, -33, u128{0xB092309D43684BE5ULL, 0x1C198E91D7B4269BULL}},  // 1/13!
+    {false, -37, u128{0xC9CBA54603E4E905ULL, 0xD6F8A2EFD1F27543ULL}},  // 1/14!
+    {false, -41, u128{0xD73F9F399DC0F88EULL, 0xC32B58774657F48BULL}},  // 1/15!
+    {false, -45, u128{0xD73F9F399DC0F88EULL, 0xC32B58774657F48BULL}},  // 1/16!
+    {false, -49, u128{0xCA963B81856A5359ULL, 0x3028CBBB8D7FF537ULL}},  // 1/17!
+    {false, -53, u128{0xB413C31DCBECBBDDULL, 0x8024435161554BBFULL}},  // 1/18!
+    {false, -57, u128{0x97A4DA340A0AB926ULL, 0x50F61DBDCB3A5ABBULL}},  // 1/19!
+    {false, -62, u128{0xF2A15D201011283DULL, 0x4E5695FC785D5DF8ULL}},  // 1/20!
+    {false, -66, u128{0xB8DC77B6E7AB8C5FULL, 0x78A37E77372290BCULL}},  // 1/21!
+    {false, -70, u128{0x8671CB6DBFC294A2ULL, 0x86485BF99C763AB7ULL}},  // 1/22!
+    {false, -75, u128{0xBB0DA098B1C0CECBULL, 0xDC3826EBFB13CC20ULL}},  // 1/23!
+    {false, -80, u128{0xF96780CB97ABBE65ULL, 0x25A033E54EC5102AULL}},  // 1/24!
+    {false, -84, u128{0x9F9E66E8B2FD46A7ULL, 0x22520CBBB7885C43ULL}},  // 1/25!
+    {false, -89, u128{0xC4742FE35272CD1CULL, 0x790285D3580A4A2BULL}},  // 1/26!
+    {false, -94, u128{0xE8D58E16E6751905ULL, 0x4D0C78AEA13B9A45ULL}},  // 1/27!
+    {false, -98, u128{0x850C5131A842E9B9ULL, 0xE2E28E1AA546A14CULL}},  // 1/28!
+    {false, -103, u128{0x92CFCC5A1AC56BD5ULL, 0xF1873BB378948EACULL}}, // 1/29!
+    {false, -108, u128{0x9C9962823EB07306ULL, 0x56F6A614C4E2BA51ULL}}, // 1/30!
+    {false, -113, u128{0xA1A6973C1FADE217ULL, 0x0F7237D35FE1C895ULL}}, // 1/31!
+    {false, -118, u128{0xA1A6973C1FADE217ULL, 0x0F7237D35FE1C895ULL}}, // 1/32!
+    {false, -123, u128{0x9CC092A6E86A8DA9ULL, 0xC166FFD4BA113EA0ULL}}, // 1/33!
+    {false, -128, u128{0x9388118E07EBD09FULL, 0xC515A57CEB5B863CULL}}, // 1/34!
+}};
+
+constexpr std::array<wide, atanh_terms> inverse_odd_numbers = {{
+    {false, 0, u128{0x8000000000000000ULL, 0x0000000000000000ULL}},  // 1/1
+    {false, -2, u128{0xAAAAAAAAAAAAAAAAULL, 0xAAAAAAAAAAAAAAAAULL}}, // 1/3
+    {false, -3, u128{0xCCCCCCCCCCCCCCCCULL, 0xCCCCCCCCCCCCCCCCULL}}, // 1/5
+    {false, -3, u128{0x9249249249249249ULL, 0x2492492492492492ULL}}, // 1/7
+    {false, -4, u128{0xE38E38E38E38E38EULL, 0x38E38E38E38E38E3ULL}}, // 1/9
+    {false, -4, u128{0xBA2E8BA2E8BA2E8BULL, 0xA2E8BA2E8BA2E8BAULL}}, // 1/11
+    {false, -4, u128{0x9D89D89D89D89D89ULL, 0xD89D89D89D89D89DULL}}, // 1/13
+    {false, -4, u128{0x8888888888888888ULL, 0x8888888888888888ULL}}, // 1/15
+    {false, -5, u128{0xF0F0F0F0F0F0F0F0ULL, 0xF0F0F0F0F0F0F0F0ULL}}, // 1/17
+    {false, -5, u128{0xD79435E50D79435EULL, 0x50D79435E50D7943ULL}}, // 1/19
+    {false, -5, u128{0xC30C30C30C30C30CULL, 0x30C30C30C30C30C3ULL}}, // 1/21
+    {false, -5, u128{0xB21642C8590B2164ULL, 0x2C8590B21642C859ULL}}, // 1/23
+    {false, -5, u128{0xA3D70A3D70A3D70AULL, 0x3D70A3D70A3D70A3ULL}}, // 1/25
+    {false, -5, u128{0x97B425ED097B425EULL, 0xD097B425ED097B42ULL}}, // 1/27
+    {false, -5, u128{0x8D3DCB08D3DCB08DULL, 0x3DCB08D3DCB08D3DULL}}, // 1/29
+    {false, -5, u128{0x8421084210842108ULL, 0x4210842108421084ULL}}, // 1/31
+    {false, -6, u128{0xF83E0F83E0F83E0FULL, 0x83E0F83E0F83E0F8ULL}}, // 1/33
+    {false, -6, u128{0xEA0EA0EA0EA0EA0EULL, 0xA0EA0EA0EA0EA0EAULL}}, // 1/35
+    {false, -6, u128{0xDD67C8A60DD67C8AULL, 0x60DD67C8A60DD67CULL}}, // 1/37
+    {false, -6, u128{0xD20D20D20D20D20DULL, 0x20D20D20D20D20D2ULL}}, // 1/39
+    {false, -6, u128{0xC7CE0C7CE0C7CE0CULL, 0x7CE0C7CE0C7CE0C7ULL}}, // 1/41
+    {false, -6, u128{0xBE82FA0BE82FA0BEULL, 0x82FA0BE82FA0BE82ULL}}, // 1/43
+    {false, -6, u128{0xB60B60B60B60B60BULL, 0x60B60B60B60B60B6ULL}}, // 1/45
+    {false, -6, u128{0xAE4C415C9882B931ULL, 0x0572620AE4C415C9ULL}}, // 1/47
+    {false, -6, u128{0xA72F05397829CBC1ULL, 0x4E5E0A72F0539782ULL}}, // 1/49
+    {false, -6, u128{0xA0A0A0A0A0A0A0A0ULL, 0xA0A0A0A0A0A0A0A0ULL}}, // 1/51
+    {false, -6, u128{0x9A90E7D95BC609A9ULL, 0x0E7D95BC609A90E7ULL}}, // 1/53
+    {false, -6, u128{0x94F2094F2094F209ULL, 0x4F2094F2094F2094ULL}}, // 1/55
+}};
 
 wide two_to_x_minus_1_wide(const operand& x) {
     const wide t = multiply(to_wide(x), ln_2_wide);
-    const auto& c = inverse_factorials();
+    const auto& c = inverse_factorials;
     wide s = c[expm1_terms];
     for (int k = expm1_terms - 1; k >= 1; --k)
         s = add(c[k], multiply(t, s));
@@ -84,7 +131,7 @@ wide log2_wide(const operand& x, bool& exact) {
     if (exact) return to_wide(e);
     const wide u = divide(numerator, add(m, one));
     const wide u2 = multiply(u, u);
-    const auto& d = inverse_odd_numbers();
+    const auto& d = inverse_odd_numbers;
     wide s = d[atanh_terms - 1];
     for (int k = atanh_terms - 2; k >= 0; --k)
         s = add(d[k], multiply(u2, s));

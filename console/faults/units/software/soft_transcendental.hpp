@@ -3,9 +3,19 @@
 // test can measure their accuracy against an independent high-precision reference.
 #pragma once
 
+#include <array>
+
 #include "console/faults/units/software/soft_wide.hpp"
 
 namespace octaloop::soft {
+
+inline constexpr int expm1_terms = 34; // 1/1! ... 1/34!
+inline constexpr int atanh_terms = 28; // 1/1, 1/3, ..., 1/55
+
+// The series' coefficients: 1/k! for k = 0 .. expm1_terms, and 1/(2k + 1) for k = 0 ..
+// atanh_terms - 1, each the wide quotient truncated to 128 bits.
+extern const std::array<wide, expm1_terms + 1> inverse_factorials;
+extern const std::array<wide, atanh_terms> inverse_odd_numbers;
 
 // 2^x - 1 for a finite x with 0 < |x| < 1.
 wide two_to_x_minus_1_wide(const operand& x);
