@@ -1,8 +1,8 @@
 // The program on a pseudo-terminal whose other side answers the start-up queries the way xterm
-// does (tmux, the Linux console and many others answer no mode query, so this is where the
-// answered modes are tried): the output starts at the column reported, the cursor's visibility
-// and auto-wrap go back as reported, keys typed before the answers stay in order, and a terminal
-// that answers nothing, or too late, costs one bounded wait and no stray keys.
+// documents its answers (tmux 3.3 answers no mode query, so this is where the answered modes are
+// tried): the output starts at the column reported, the cursor's visibility and auto-wrap go back
+// as reported, keys typed before the answers stay in order, and a terminal that answers nothing,
+// or too late, costs one bounded wait and no stray keys.
 //
 // Usage: octaloop_answering_terminal_test PATH_TO_OCTALOOP [gtest options]
 #include <gtest/gtest.h>
