@@ -22,8 +22,8 @@ inline constexpr std::array<std::int64_t, 19> exact_powers_of_ten = [] {
 // part the scaling can take.
 extended two_to_power(arithmetic& math, extended y);
 
-// ln x as ln 2 times log2 x, one unit operation. Rejects, as an invalid operation (5), every
-// argument that is not a positive, finite, normal value: zeros, negatives, infinities,
+// ln x as ln 2 times log2 x, one correctly rounded unit operation. Rejects, as an invalid operation
+// (5), every argument that is not a positive, finite, normal value: zeros, negatives, infinities,
 // not-a-number values and denormals; what it gives then is meaningless.
 extended natural_log(arithmetic& math, extended x);
 

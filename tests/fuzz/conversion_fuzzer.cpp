@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include "console/faults/arithmetic.hpp"
 #include "console/faults/units/software_unit.hpp"
@@ -58,21 +57,6 @@ conversion convert(const arithmetic_unit& unit, const std::string& line) {
     c.rounded = math.to_single(c.value);
     c.fault_after_rounding = math.pending_fault();
     return c;
-}
-
-// How many representable values lie between two finite, non-zero extended values of the same
-// sign, counted along the normal significands (at most `limit`, which means "farther").
-std::uint64_t units_apart(extended a, extended b, std::uint64_t limit) {
-    if (a == b) return 0;
-    if (is_negative(a) != is_negative(b) || !is_normal(a) || !is_normal(b)) return limit;
-    if (biased_exponent(a) > biased_exponent(b)) std::swap(a, b);
-    constexpr std::uint64_t fraction_bits = ~extended_integer_bit;
-    const std::uint64_t fa = a.significand & fraction_bits, fb = b.significand & fraction_bits;
-    if (biased_exponent(a) == biased_exponent(b)) return fa > fb ? fa - fb : fb - fa;
-    if (biased_exponent(a) + 1 != biased_exponent(b)) return limit;
-    // Up from a to the top of its binade, then from the bottom of b's binade up to b.
-    const std::uint64_t distance = (fraction_bits - fa) + 1 + fb;
-    return distance < limit ? distance : limit;
 }
 
 #if LDBL_MANT_DIG == 64
@@ -156,18 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(x87.fault_after_scan == 0, "the conversion never latches a fault (x87)");
     require(x87.transcendental_steps == soft.transcendental_steps,
             "both paths take the same steps");
-    // The x87 does not always round 2^x - 1 correctly and the software path does, so a power of
-    // ten formed for |t| > 18 may differ in its last bit; the multiplication or division by M
-    // carries that relative difference of about 2^-63 into the result, at most 4 units of its
-    // last place. Every other step is correctly rounded on both paths.
-    if (x87.transcendental_steps == 0) {
-        require(x87.value == soft.value, "both paths give the same extended bits");
-    } else {
-        require(units_apart(x87.value, soft.value, 5) <= 4,
-                "with a formed power of ten the paths differ by 4 units at most");
-    }
-    // What the program stores and reports must be the same on both paths: the powers whose last
-    // bit differs (10^122 and a few larger ones) lie far outside the single range.
+    // Both units form 2^x - 1 with the same correctly rounded step and every other step is
+    // correctly rounded on both, so even a formed power of ten has the same bits on both paths.
+    require(x87.value == soft.value, "both paths give the same extended bits");
     require(bits_of(x87.rounded) == bits_of(soft.rounded), "both paths give the same single");
     require(x87.fault_after_rounding == soft.fault_after_rounding,
             "both paths give the same fault");

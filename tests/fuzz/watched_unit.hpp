@@ -1,7 +1,6 @@
-// An arithmetic unit that hands every operation to another one and counts the two steps whose
-// last bit may differ between the x87 and the software path (2^x - 1 and y log2 x: the x87 does
-// not always round them correctly, the software path does). A differential check can then ask for
-// identical bits exactly where both paths must agree.
+// An arithmetic unit that hands every operation to another one and counts the two steps that are
+// not exact by definition (2^x - 1 and y log2 x), so that a check can tell a result that came
+// from a table of exact powers from one formed through those steps.
 #pragma once
 
 #include "console/faults/units/arithmetic_unit.hpp"

@@ -1,6 +1,6 @@
 // The same listing on every machine: the number display form of singles, whose powers of ten
 // below 10^-3 and from 10^16 up are formed with 2^x - 1, must give the same text on the x87 and
-// on the software path, although the two 2^x - 1 steps differ in the last bit now and then.
+// on the software path, every step of it from the x87's own instructions or the software ones.
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The software arithmetic path against an independent model in exact arithmetic.
+"""An arithmetic unit against an independent model in exact arithmetic.
 
 Runs the driver (softfloat_driver.cpp) given on the command line, possibly behind an emulator
-(`exact_model_test.py qemu-aarch64 -L /usr/aarch64-linux-gnu octaloop_softfloat_driver`), on a
+(`exact_model_test.py qemu-aarch64 -L /usr/aarch64-linux-gnu octaloop_softfloat_driver`), with
+the argument x87 for the x87 unit (`exact_model_test.py octaloop_softfloat_driver x87`), on a
 deterministic random sample of finite operands, and checks every answer against Python's exact
 rationals (Fraction) and high-precision decimals:
 
@@ -389,7 +390,7 @@ def main():
                             op, " ".join(hex_of(*x) for x in args), math.log2(error)))
         checked[op] = checked.get(op, 0) + 1
         if got != expected:
-            failures.append("%s %s: software %s %d, exact model %s %d" % (
+            failures.append("%s %s: unit %s %d, exact model %s %d" % (
                 op, " ".join(hex_of(*x) for x in args), got[0], got[1], expected[0], expected[1]))
 
     for op in sorted(checked):

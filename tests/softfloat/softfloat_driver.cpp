@@ -1,7 +1,8 @@
-// A line-by-line driver of the software path for exact_model_test.py, which holds its results
+// A line-by-line driver of an arithmetic unit for exact_model_test.py, which holds its results
 // against an independent model in Python's exact rational and decimal arithmetic. One request a
 // line on standard input, one answer a line on standard output; extended values are written
-// "SEXP:SIGNIFICAND" in hexadecimal.
+// "SEXP:SIGNIFICAND" in hexadecimal. The argument "x87" drives the x87 unit, whose 2^x - 1 and
+// y log2 x must be the same correctly rounded ones; without it the software unit is driven.
 //
 //   add|subtract|multiply|divide|scale A B  ->  R FLAGS
 //   square_root|round_nearest|round_down A  ->  R FLAGS
@@ -23,6 +24,7 @@
 #include "console/faults/units/software/soft_packing.hpp"
 #include "console/faults/units/software/soft_transcendental.hpp"
 #include "console/faults/units/software_unit.hpp"
+#include "console/faults/units/x87_unit.hpp"
 
 namespace {
 
@@ -54,8 +56,7 @@ std::string answer(const unit_result& r) {
     return show(r.value) + " " + std::to_string(r.exceptions);
 }
 
-std::string answer(const std::string& op, std::istringstream& in) {
-    const arithmetic_unit& unit = software_unit();
+std::string answer(const arithmetic_unit& unit, const std::string& op, std::istringstream& in) {
     std::string a, b;
     in >> a >> b;
     const extended x = parse(a), y = parse(b);
@@ -102,13 +103,19 @@ std::string answer(const std::string& op, std::istringstream& in) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool x87 = argc > 1 && std::strcmp(argv[1], "x87") == 0;
+    if (x87 && !x87_unit_built()) {
+        std::cerr << "no x87 unit in this build\n";
+        return 2;
+    }
+    const arithmetic_unit& unit = x87 ? x87_unit() : software_unit();
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);
         std::string op;
         in >> op;
-        std::cout << answer(op, in) << '\n';
+        std::cout << answer(unit, op, in) << '\n';
     }
     return 0;
 }

@@ -1,8 +1,10 @@
-// F2XM1 and FYL2X of the software path against the x87. The software path rounds these
-// correctly; the x87 does not always, so the results may differ in the last place. The test
-// reports how often and by how many units they differ, and requires at most one unit and the
-// same flags; the special cases (zeros, infinities, not-a-number values, out-of-range
-// arguments) must be identical.
+// 2^x - 1 and y log2 x: both units take them from the one correctly rounded computation (the
+// exact model test holds its values against exact arithmetic), so they must give the same bits
+// and flags on every operand. Against the x87's own F2XM1 and FYL2X, which the program no longer
+// uses, that computation must keep the instructions' flags (so the fault rules and the rejected
+// arguments stay as they were) and the special cases (zeros, infinities, not-a-number values,
+// out-of-range arguments) bit for bit; its values may differ from the instructions' by one unit
+// in the last place, where the instruction is not correctly rounded. The test reports how often.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,9 @@ constexpr int shown_mismatches = 8;
 
 struct difference_tally {
     int cases = 0;
-    int different = 0; // values one unit apart
-    int far_apart = 0; // values more than one unit apart, or flags different
+    int different = 0;   // values one unit apart
+    int far_apart = 0;   // values more than one unit apart, or flags different
+    int units_apart = 0; // the two units' results not identical
     std::uint64_t largest = 0;
 };
 
@@ -36,8 +39,17 @@ class transcendental_against_x87 : public ::testing::Test {
         if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
     }
 
-    void tally(const std::string& what, const unit_result& s, const unit_result& h) {
+    // The software unit and the x87 unit against each other (identical) and against the
+    // instruction (the same flags, the value at most one unit away).
+    void tally(const std::string& what, const unit_result& s, const unit_result& u,
+               const unit_result& h) {
         ++t.cases;
+        if (!(s.value == u.value && s.exceptions == u.exceptions) &&
+            ++t.units_apart <= shown_mismatches) {
+            ADD_FAILURE() << what << ": software unit " << hex(s.value) << " flags "
+                          << int(s.exceptions) << ", x87 unit " << hex(u.value) << " flags "
+                          << int(u.exceptions);
+        }
         if (s.value == h.value && s.exceptions == h.exceptions) return;
         const std::uint64_t ulps = test::ulps_apart(s.value, h.value);
         t.largest = std::max(t.largest, ulps);
@@ -47,28 +59,54 @@ class transcendental_against_x87 : public ::testing::Test {
         }
         if (++t.far_apart <= shown_mismatches) {
             ADD_FAILURE() << what << ": software " << hex(s.value) << " flags " << int(s.exceptions)
-                          << ", x87 " << hex(h.value) << " flags " << int(h.exceptions);
+                          << ", x87 instruction " << hex(h.value) << " flags " << int(h.exceptions);
         }
     }
 
     // Shown in the test output and recorded in the XML report.
     void report(const char* name) {
         std::cout << name << ": " << t.cases << " cases, " << t.different
-                  << " one unit in the last place apart ("
+                  << " one unit in the last place from the x87 instruction ("
                   << 100.0 * t.different / std::max(t.cases, 1) << " %), " << t.far_apart
                   << " further apart or with other flags; largest difference " << t.largest
-                  << " units\n";
+                  << " units; " << t.units_apart << " different between the two units\n";
         RecordProperty(std::string(name) + "_cases", t.cases);
         RecordProperty(std::string(name) + "_one_ulp_apart", t.different);
         RecordProperty(std::string(name) + "_largest_ulps", std::to_string(t.largest));
         EXPECT_EQ(t.far_apart, 0);
         EXPECT_LE(t.largest, 1u);
+        EXPECT_EQ(t.units_apart, 0);
     }
 
-    // The exact-result and special cases: identical, not just close.
-    void expect_identical(const std::string& what, const unit_result& s, const unit_result& h) {
+    // The exact-result and special cases: identical on both units and to the instruction.
+    void expect_identical(const std::string& what, const unit_result& s, const unit_result& u,
+                          const unit_result& h) {
         EXPECT_EQ(hex(s.value), hex(h.value)) << what;
         EXPECT_EQ(int(s.exceptions), int(h.exceptions)) << what;
+        EXPECT_EQ(hex(u.value), hex(h.value)) << what << " (x87 unit)";
+        EXPECT_EQ(int(u.exceptions), int(h.exceptions)) << what << " (x87 unit)";
+    }
+
+    void two_to_x_minus_1(const extended& x, bool must_be_identical) {
+        const std::string what = "two_to_x_minus_1 " + hex(x);
+        const unit_result s = soft.two_to_x_minus_1(x), u = x87_unit().two_to_x_minus_1(x),
+                          h = x87_instructions_unit().two_to_x_minus_1(x);
+        if (must_be_identical) {
+            expect_identical(what, s, u, h);
+        } else {
+            tally(what, s, u, h);
+        }
+    }
+
+    void y_log2_x(const extended& y, const extended& x, bool must_be_identical) {
+        const std::string what = "y_log2_x " + hex(y) + " " + hex(x);
+        const unit_result s = soft.y_log2_x(y, x), u = x87_unit().y_log2_x(y, x),
+                          h = x87_instructions_unit().y_log2_x(y, x);
+        if (must_be_identical) {
+            expect_identical(what, s, u, h);
+        } else {
+            tally(what, s, u, h);
+        }
     }
 
     const arithmetic_unit& soft = software_unit();
@@ -92,17 +130,13 @@ TEST_F(transcendental_against_x87, two_to_x_minus_1_special_and_out_of_range_ope
         bits(0x3FFE, 0x4000000000000000),
         bits(0x7FFF, 0x4000000000000000), // unsupported
     };
-    for (const extended& x : cases) {
-        expect_identical("two_to_x_minus_1 " + hex(x), soft.two_to_x_minus_1(x),
-                         x87_unit().two_to_x_minus_1(x));
-    }
+    for (const extended& x : cases)
+        two_to_x_minus_1(x, true);
 }
 
-TEST_F(transcendental_against_x87, two_to_x_minus_1_differs_by_at_most_one_unit) {
-    for (const extended& x : test::edge_operands()) {
-        tally("two_to_x_minus_1 " + hex(x), soft.two_to_x_minus_1(x),
-              x87_unit().two_to_x_minus_1(x));
-    }
+TEST_F(transcendental_against_x87, two_to_x_minus_1_keeps_the_instructions_flags_within_one_unit) {
+    for (const extended& x : test::edge_operands())
+        two_to_x_minus_1(x, false);
     for (int i = 0; i < random_cases; ++i) {
         extended x;
         switch (source.between(0, 5)) {
@@ -112,8 +146,7 @@ TEST_F(transcendental_against_x87, two_to_x_minus_1_differs_by_at_most_one_unit)
             break;
         default: x = source.finite(source.between(-70, -1)); break; // the range 2^x - 1 is used in
         }
-        tally("two_to_x_minus_1 " + hex(x), soft.two_to_x_minus_1(x),
-              x87_unit().two_to_x_minus_1(x));
+        two_to_x_minus_1(x, false);
     }
     report("two_to_x_minus_1");
 }
@@ -135,10 +168,8 @@ TEST_F(transcendental_against_x87, y_log2_x_special_operands) {
         bits(0x3FFF, 0x4000000000000000),
     };
     for (const extended& y : special) {
-        for (const extended& x : special) {
-            expect_identical("y_log2_x " + hex(y) + " " + hex(x), soft.y_log2_x(y, x),
-                             x87_unit().y_log2_x(y, x));
-        }
+        for (const extended& x : special)
+            y_log2_x(y, x, true);
     }
 }
 
@@ -149,17 +180,14 @@ TEST_F(transcendental_against_x87, y_log2_x_of_powers_of_two_is_exact) {
         const extended y = source.finite(source.between(-70, 70));
         const extended x =
             bits(static_cast<std::uint16_t>(source.between(1, 0x7FFE)), std::uint64_t{1} << 63);
-        expect_identical("y_log2_x " + hex(y) + " " + hex(x), soft.y_log2_x(y, x),
-                         x87_unit().y_log2_x(y, x));
+        y_log2_x(y, x, true);
     }
 }
 
-TEST_F(transcendental_against_x87, y_log2_x_differs_by_at_most_one_unit) {
+TEST_F(transcendental_against_x87, y_log2_x_keeps_the_instructions_flags_within_one_unit) {
     for (const extended& y : test::edge_operands()) {
-        for (const extended& x : test::edge_operands()) {
-            tally("y_log2_x " + hex(y) + " " + hex(x), soft.y_log2_x(y, x),
-                  x87_unit().y_log2_x(y, x));
-        }
+        for (const extended& x : test::edge_operands())
+            y_log2_x(y, x, false);
     }
     for (int i = 0; i < random_cases; ++i) {
         const extended y = source.one_in(5) ? source.any() : source.finite(source.between(-70, 70));
@@ -175,9 +203,25 @@ TEST_F(transcendental_against_x87, y_log2_x_differs_by_at_most_one_unit) {
         default: x = source.finite(source.exponent()); break;
         }
         x.sign_exponent &= 0x7FFF; // a positive argument, as the program passes
-        tally("y_log2_x " + hex(y) + " " + hex(x), soft.y_log2_x(y, x), x87_unit().y_log2_x(y, x));
+        y_log2_x(y, x, false);
     }
     report("y_log2_x");
+}
+
+// The arguments the program itself passes: natural_log's ln 2 times log2 x for every positive
+// normal x (statement 16 and power's logarithm route), and 2^x - 1 of the fractions in [0, 1)
+// that the powers of ten of the display form and the conversion give it.
+TEST_F(transcendental_against_x87, the_programs_own_arguments_keep_the_instructions_flags) {
+    const extended ln_2 = x87_unit().ln_2();
+    for (int i = 0; i < random_cases; ++i) {
+        extended x = source.finite(source.one_in(4) ? source.exponent() : source.between(-40, 40));
+        x.sign_exponent &= 0x7FFF;
+        y_log2_x(ln_2, x, false);
+        extended fraction = source.finite(source.between(-64, -1));
+        fraction.sign_exponent &= 0x7FFF;
+        two_to_x_minus_1(fraction, false);
+    }
+    report("program_arguments");
 }
 
 } // namespace

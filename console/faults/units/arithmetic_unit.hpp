@@ -62,9 +62,9 @@ class arithmetic_unit {
     virtual unit_result round_to_integer(extended x, rounding direction) const = 0;
     // x times 2 to the power of `power` truncated toward zero (FSCALE).
     virtual unit_result scale(extended x, extended power) const = 0;
-    // 2 to the power x, minus 1, for -1 <= x <= 1 (F2XM1).
+    // 2 to the power x, minus 1, for -1 <= x <= 1 (F2XM1), correctly rounded on every unit.
     virtual unit_result two_to_x_minus_1(extended x) const = 0;
-    // y times the base-2 logarithm of x, as one operation (FYL2X).
+    // y times the base-2 logarithm of x, as one operation (FYL2X), correctly rounded on every unit.
     virtual unit_result y_log2_x(extended y, extended x) const = 0;
 
     // Rounding to the nearest single, ties to even; too large a magnitude raises overflow.

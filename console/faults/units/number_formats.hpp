@@ -11,8 +11,10 @@ using single = float;
 static_assert(sizeof(single) == 4, "single is IEEE 754 binary32");
 
 // One extended value: a 64-bit significand with an explicit integer bit (bit 63) and a 16-bit
-// word holding the sign (bit 15) and the exponent biased by 16383. The fields sit in memory
-// exactly as the unit loads and stores them, so a value can be handed to it by address.
+// word holding the sign (bit 15) and the exponent biased by 16383. On an x86 machine the fields sit
+// in memory exactly as the x87 loads and stores them, so the x87 unit hands a value to it by
+// address; everything else reads and writes the fields only, never their bytes, and so works in
+// either byte order.
 struct extended {
     std::uint64_t significand = 0;
     std::uint16_t sign_exponent = 0;

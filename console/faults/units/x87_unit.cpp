@@ -1,4 +1,12 @@
-// Each operation is one asm block that loads the settings, clears the flags, runs the instruction
+// Every operation runs on the x87 except 2^x - 1 and y log2 x. The x87's F2XM1 and FYL2X are one
+// unit in the last place off the correctly rounded value for about 3 arguments in 100, and x87s of
+// different makers differ among themselves there, so a listing would depend on the processor. The
+// unit takes those two from the software path's correctly rounded steps instead, on the same
+// 80-bit bits and with the same flags, and every processor shows the same digits. The basic
+// operations, the square root, FRNDINT, FSCALE, the conversions and the constants are exact or
+// correctly rounded by definition and stay on the x87.
+//
+// Each instruction is one asm block that loads the settings, clears the flags, runs the instruction
 // and stores both the result and the status word. Because the flags are read inside the same
 // block, no compiler can move another floating-point operation between the instruction and the
 // test of its flags, at any optimisation level; and because every operand and result passes
@@ -12,6 +20,8 @@
 #include "console/faults/units/x87_unit.hpp"
 
 #if defined(__x86_64__) || defined(__i386__)
+
+#include "console/faults/units/software/soft_operations.hpp"
 
 namespace octaloop {
 namespace {
@@ -72,7 +82,10 @@ ordering ordering_of(std::uint16_t status) {
 
 class x87 final : public arithmetic_unit {
   public:
-    const char* name() const override { return "x87"; }
+    // `own_transcendentals`: 2^x - 1 and y log2 x from the x87's own instructions.
+    explicit x87(bool own_transcendentals) : own_transcendentals_(own_transcendentals) {}
+
+    const char* name() const override { return own_transcendentals_ ? "x87 instructions" : "x87"; }
 
     extended from_double(double value) const override {
         extended result;
@@ -126,24 +139,10 @@ class x87 final : public arithmetic_unit {
                            direction == rounding::to_nearest_even ? control_nearest : control_down);
     }
     unit_result two_to_x_minus_1(extended x) const override {
-        OCTALOOP_X87_UNARY("f2xm1", control_nearest);
+        return own_transcendentals_ ? f2xm1(x) : soft::two_to_x_minus_1(x);
     }
-
-    // FYL2X: st(1) = y, st(0) = x; pops once, leaving y * log2(x).
     unit_result y_log2_x(extended y, extended x) const override {
-        extended result;
-        std::uint16_t status;
-        asm volatile("fldcw %[cw]\n\t"
-                     "fnclex\n\t"
-                     "fldt %[y]\n\t"
-                     "fldt %[x]\n\t"
-                     "fyl2x\n\t"
-                     "fstpt %[r]\n\t"
-                     "fnstsw %[sw]"
-                     : [r] "=m"(result), [sw] "=m"(status)
-                     : [x] "m"(x), [y] "m"(y), [cw] "m"(control_nearest)
-                     : "st", "st(1)");
-        return {result, flags_of(status)};
+        return own_transcendentals_ ? fyl2x(y, x) : soft::y_log2_x(y, x);
     }
 
     single_result to_single(extended x) const override {
@@ -178,6 +177,28 @@ class x87 final : public arithmetic_unit {
     extended ln_2() const override { OCTALOOP_X87_CONSTANT("fldln2"); }
     extended log10_2() const override { OCTALOOP_X87_CONSTANT("fldlg2"); }
     extended log2_10() const override { OCTALOOP_X87_CONSTANT("fldl2t"); }
+
+  private:
+    static unit_result f2xm1(extended x) { OCTALOOP_X87_UNARY("f2xm1", control_nearest); }
+
+    // FYL2X: st(1) = y, st(0) = x; pops once, leaving y * log2(x).
+    static unit_result fyl2x(extended y, extended x) {
+        extended result;
+        std::uint16_t status;
+        asm volatile("fldcw %[cw]\n\t"
+                     "fnclex\n\t"
+                     "fldt %[y]\n\t"
+                     "fldt %[x]\n\t"
+                     "fyl2x\n\t"
+                     "fstpt %[r]\n\t"
+                     "fnstsw %[sw]"
+                     : [r] "=m"(result), [sw] "=m"(status)
+                     : [x] "m"(x), [y] "m"(y), [cw] "m"(control_nearest)
+                     : "st", "st(1)");
+        return {result, flags_of(status)};
+    }
+
+    bool own_transcendentals_;
 };
 
 #undef OCTALOOP_X87_BINARY
@@ -189,7 +210,12 @@ class x87 final : public arithmetic_unit {
 bool x87_unit_built() { return true; }
 
 const arithmetic_unit& x87_unit() {
-    static const x87 unit;
+    static const x87 unit(false);
+    return unit;
+}
+
+const arithmetic_unit& x87_instructions_unit() {
+    static const x87 unit(true);
     return unit;
 }
 
@@ -202,6 +228,7 @@ const arithmetic_unit& x87_unit() {
 namespace octaloop {
 bool x87_unit_built() { return false; }
 const arithmetic_unit& x87_unit() { std::abort(); }
+const arithmetic_unit& x87_instructions_unit() { std::abort(); }
 } // namespace octaloop
 
 #endif

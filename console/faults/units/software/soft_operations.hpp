@@ -18,7 +18,8 @@ unit_result square_root(extended x);
 unit_result round_to_integer(extended x, rounding direction);
 unit_result scale(extended x, extended power);
 
-// F2XM1 and FYL2X, formed in a wider format and rounded once (see soft_wide.hpp).
+// F2XM1 and FYL2X, formed in a wider format and rounded once (see soft_wide.hpp); the x87 unit
+// uses these two as well.
 unit_result two_to_x_minus_1(extended x);
 unit_result y_log2_x(extended y, extended x);
 

@@ -1,7 +1,8 @@
 // F2XM1 and FYL2X: 2^x - 1 and y log2 x, each formed in the wide format (soft_wide.hpp) and
 // rounded once, so that they are correctly rounded except in cases rarer than one in 2^50. The
-// x87 itself is not always correctly rounded here (about 2 results in 100 are one unit off), so
-// the two paths can differ in the last bit; where they do, this path has the right one.
+// x87's own instructions are not (about 2 results in 100 are one unit off, and x87s of different
+// makers differ among themselves), so the x87 unit takes these two steps from here as well: in
+// whole-number arithmetic alone, they give the same bits on every machine.
 //
 // 2^x - 1 = expm1(t) with t = x ln 2, |t| <= ln 2, by its Taylor series t (1 + t/2! + t^2/3! +
 // ...) in Horner form. Forming expm1 rather than 2^x and subtracting 1 keeps the full relative
