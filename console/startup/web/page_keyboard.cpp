@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+// clang-format off: the bodies of EM_JS are JavaScript.
 // The page's side is Module.octaloopPage (the page's script): `keys` holds the queued keys,
 // each one number, kind * 256 + code, with the kinds numbered as key_of() below reads them.
 EM_JS(int, page_keys_waiting, (), { return Module.octaloopPage.keys.length; });
@@ -12,6 +13,7 @@ EM_JS(int, page_take_key, (), { return Module.octaloopPage.keys.shift(); });
 EM_JS(void, page_drop_keys, (), { Module.octaloopPage.keys.length = 0; });
 // Resolves once a key is queued or the break key is pressed.
 EM_ASYNC_JS(void, page_sleep_until_key, (), { await Module.octaloopPage.keyOrBreak(); });
+// clang-format on
 
 namespace octaloop {
 

@@ -7,7 +7,7 @@
 namespace octaloop {
 
 class page_keyboard final : public keyboard {
-public:
+  public:
     // Suspends the dialogue (the build's asynchronous imports) until the page has a key queued
     // or the break key was pressed; never input_ended: a page always has a keyboard.
     wait_result wait() override;

@@ -9,7 +9,7 @@
 namespace octaloop {
 
 class page_renderer final : public screen_renderer {
-public:
+  public:
     // The model whose cells are drawn; every row is drawn at the first flush.
     void attach(const screen_model& model);
 
@@ -22,7 +22,7 @@ public:
     void cursor_shown(bool shown) override;
     void flush() override;
 
-private:
+  private:
     const screen_model* model_ = nullptr;
     std::array<bool, screen_rows> changed_{};
 };

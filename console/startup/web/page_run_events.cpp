@@ -2,11 +2,13 @@
 
 #include <emscripten.h>
 
+// clang-format off: the bodies of EM_JS are JavaScript.
 EM_JS(int, page_take_break, (), {
     const requested = Module.octaloopPage.breakRequested;
     Module.octaloopPage.breakRequested = false;
     return requested ? 1 : 0;
 });
+// clang-format on
 
 namespace octaloop {
 

@@ -7,7 +7,7 @@
 namespace octaloop {
 
 class page_run_events final : public run_events {
-public:
+  public:
     bool take_break_request() override;
     void clear_break_request() override;
     // A page has nothing like a suspended terminal.

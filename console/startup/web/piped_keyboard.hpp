@@ -12,7 +12,7 @@
 namespace octaloop {
 
 class piped_keyboard final : public keyboard {
-public:
+  public:
     // Bytes read ahead of the line entry at a time, however much is piped in.
     static constexpr std::size_t buffer_size = 4096;
 
@@ -24,7 +24,7 @@ public:
     key take() override;
     void drop_waiting() override;
 
-private:
+  private:
     bool decode_held_bytes();
 
     key_decoder decoder_;

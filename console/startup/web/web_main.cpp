@@ -20,14 +20,15 @@
 #include "console/startup/web/piped_keyboard.hpp"
 #include "console/startup/web/stdout_sink.hpp"
 
+// clang-format off: the bodies of EM_JS are JavaScript.
 EM_JS(int, running_under_node, (), {
-    return typeof process === 'object' && typeof process.versions === 'object' &&
-           typeof process.versions.node === 'string';
+    return typeof process == = 'object' && typeof process.versions ==
+           = 'object' && typeof process.versions.node == = 'string';
 });
 // Tells the page that the dialogue has ended (normal end, error report or break).
-EM_JS(void, page_dialogue_ended, (int internal_error), {
-    Module.octaloopPage.dialogueEnded(internal_error !== 0);
-});
+EM_JS(void, page_dialogue_ended, (int internal_error),
+      { Module.octaloopPage.dialogueEnded(internal_error != = 0); });
+// clang-format on
 
 namespace {
 
