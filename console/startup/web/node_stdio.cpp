@@ -2,7 +2,8 @@
 
 #include <emscripten.h>
 
-// clang-format off: the bodies of EM_JS are JavaScript.
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
 // Node leaves a piped or redirected standard input blocking as long as nothing touches
 // process.stdin, so a read sleeps until bytes arrive. A descriptor that another process made
 // non-blocking answers EAGAIN instead; node has no blocking wait for a descriptor, so then the
@@ -14,7 +15,7 @@ EM_JS(int, node_read_stdin, (unsigned char* bytes, int size), {
         try {
             return fs.readSync(0, HEAPU8, bytes, size, null);
         } catch (e) {
-            if (e.code != = 'EAGAIN') return 0; // EOF and errors: no key can come any more
+            if (e.code !== 'EAGAIN') return 0; // EOF and errors: no key can come any more
             Atomics.wait(pause, 0, 0, 10);
         }
     }
@@ -30,7 +31,7 @@ EM_JS(int, node_write_stdout, (const char* bytes, int size), {
         try {
             offset += fs.writeSync(1, HEAPU8, bytes + offset, size - offset);
         } catch (e) {
-            if (e.code != = 'EAGAIN') return 0;
+            if (e.code !== 'EAGAIN') return 0;
             Atomics.wait(pause, 0, 0, 10);
         }
     }

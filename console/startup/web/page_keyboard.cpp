@@ -4,7 +4,8 @@
 
 #include <emscripten.h>
 
-// clang-format off: the bodies of EM_JS are JavaScript.
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
 // The page's side is Module.octaloopPage (the page's script): `keys` holds the queued keys,
 // each one number, kind * 256 + code, with the kinds numbered as key_of() below reads them.
 EM_JS(int, page_keys_waiting, (), { return Module.octaloopPage.keys.length; });

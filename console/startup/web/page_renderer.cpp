@@ -6,12 +6,15 @@
 
 #include "console/output/cp437.hpp"
 
-// clang-format off: the bodies of EM_JS are JavaScript.
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
 // The page's side (Module.octaloopPage): one element per row, and the cursor over the screen.
-EM_JS(void, page_draw_row, (int row, const char* text, int length),
-      { Module.octaloopPage.drawRow(row, UTF8ToString(text, length)); });
-EM_JS(void, page_place_cursor, (int row, int column, int shown),
-      { Module.octaloopPage.placeCursor(row, column, shown != = 0); });
+EM_JS(void, page_draw_row, (int row, const char* text, int length), {
+    Module.octaloopPage.drawRow(row, UTF8ToString(text, length));
+});
+EM_JS(void, page_place_cursor, (int row, int column, int shown), {
+    Module.octaloopPage.placeCursor(row, column, shown !== 0);
+});
 // clang-format on
 
 namespace octaloop {

@@ -2,7 +2,8 @@
 
 #include <emscripten.h>
 
-// clang-format off: the bodies of EM_JS are JavaScript.
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, page_take_break, (), {
     const requested = Module.octaloopPage.breakRequested;
     Module.octaloopPage.breakRequested = false;

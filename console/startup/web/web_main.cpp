@@ -20,14 +20,16 @@
 #include "console/startup/web/piped_keyboard.hpp"
 #include "console/startup/web/stdout_sink.hpp"
 
-// clang-format off: the bodies of EM_JS are JavaScript.
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
 EM_JS(int, running_under_node, (), {
-    return typeof process == = 'object' && typeof process.versions ==
-           = 'object' && typeof process.versions.node == = 'string';
+    return typeof process === 'object' && typeof process.versions === 'object' &&
+           typeof process.versions.node === 'string';
 });
 // Tells the page that the dialogue has ended (normal end, error report or break).
-EM_JS(void, page_dialogue_ended, (int internal_error),
-      { Module.octaloopPage.dialogueEnded(internal_error != = 0); });
+EM_JS(void, page_dialogue_ended, (int internal_error), {
+    Module.octaloopPage.dialogueEnded(internal_error !== 0);
+});
 // clang-format on
 
 namespace {
