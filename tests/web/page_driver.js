@@ -13,11 +13,11 @@ const path = require('path');
 const readline = require('readline');
 const { chromium } = require('playwright-core');
 
-// Timings the page cannot record of itself, taken from outside it: when each key reached the
-// page (before the page's own handler), and when the screen's text next changed and the frame
-// after that change began.
+// Timings for measure_page.py, taken from outside the page: when each key reached the page
+// (before the page's own handler), when the screen's text changed and when the frame after each
+// change began, and when the screen first showed any text (times from the start of navigation).
 function recordTimings() {
-  const timings = { keys: [], echoes: [], firstPrompt: null };
+  const timings = { keys: [], echoes: [], firstText: null };
   window.__octaloopTimings = timings;
   window.addEventListener('keydown', (e) => {
     timings.keys.push(e.timeStamp);
@@ -26,8 +26,8 @@ function recordTimings() {
     const screen = document.getElementById('screen');
     new MutationObserver(() => {
       const changed = performance.now();
-      if (timings.firstPrompt === null && screen.innerText.includes('? ')) {
-        timings.firstPrompt = changed;
+      if (timings.firstText === null && screen.innerText.trim() !== '') {
+        timings.firstText = changed;
       }
       requestAnimationFrame((frame) => timings.echoes.push({ changed, frame }));
     }).observe(screen, { subtree: true, childList: true, characterData: true });
