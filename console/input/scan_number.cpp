@@ -21,8 +21,8 @@ namespace {
 constexpr int most_mantissa_digits = 18;
 constexpr int largest_exponent_value = 324;
 constexpr int largest_total_exponent = 306;
-// 10^0 to 10^18, each exact in a 64-bit significand (10^18 < 2^63).
-constexpr int exact_power_limit = 18;
+// The largest power of ten the table holds exactly.
+constexpr int exact_power_limit = static_cast<int>(exact_powers_of_ten.size()) - 1;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

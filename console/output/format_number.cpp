@@ -30,9 +30,10 @@ bool is_whole_number(arithmetic& math, extended x) {
 }
 
 // 10^n outside the exact table, formed as 2^t with t = n * log2(10): the whole part of t goes to
-// the exponent by scaling, the fraction r through 2^r = ((2^(r/2) - 1) + 1)^2, which keeps the
-// argument of the unit's 2^x - 1 step inside its range. Each step is rounded to extended, so the
-// last bit is the unit's, as the shown last digit must be.
+// the exponent by scaling, the fraction r through 2^r = ((2^(r/2) - 1) + 1)^2. The fraction is
+// already inside the range of the 2^x - 1 step; the halving and the squaring are there because
+// they are the steps of the display form, and with each step rounded to extended they decide the
+// last bit of the power, and so the rare values whose shown last digit depends on it.
 extended formed_power_of_ten(arithmetic& math, int n) {
     const extended t = math.multiply(math.from_integer(n), math.unit().log2_10());
     const extended whole = math.round_to_integer(t, rounding::toward_minus_infinity);

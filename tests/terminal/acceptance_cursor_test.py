@@ -9,39 +9,21 @@ program writes to its terminal (tmux pipe-pane) and checks, for each character, 
 cursor was shown when it was written; the order of the bytes does not depend on timing. The
 cursor flag is also read at each question, where the program waits.
 """
-import os
-import sys
-import unittest
-
 import acceptance_support as accept
 import tmux_pane
-
-PROGRAM = None
-SERVER = None
+import tmux_test_case
 
 
-def setUpModule():
-    global SERVER
-    SERVER = tmux_pane.Server()
-
-
-def tearDownModule():
-    SERVER.kill()
-
-
-class the_cursor(unittest.TestCase):
-    maxDiff = None
-
+class the_cursor(tmux_test_case.TmuxTestCase):
     def test_is_shown_only_while_an_answer_is_typed(self):
-        pane = accept.ShellPane(SERVER, PROGRAM)
+        pane = self.start_shell()
         kept = pane.record_output()
         pane.type("./go\r")
         answers, results = accept.EXAMPLE_ONE
         for index, answer in enumerate(answers):
             prompt = accept.entry_row(index, "")
             row = pane.wait_for_row(prompt.rstrip())
-            self.assertEqual(accept.wait_until_equal(pane.cursor, (len(prompt), row, True)),
-                             (len(prompt), row, True))
+            self.assertBecomes(pane.cursor, (len(prompt), row, True))
             pane.type(answer)
             pane.wait_for_row(prompt + answer)
             pane.press("Enter")
@@ -80,6 +62,4 @@ class the_cursor(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    tmux_pane.skip_without_tmux()
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    tmux_test_case.main()

@@ -6,35 +6,11 @@ Usage: acceptance_full_run_test.py PATH_TO_OCTALOOP
 Expected screens are written from what the program must show (the worked examples), not taken
 from a run.
 """
-import os
-import signal
-import sys
-import unittest
-
 import acceptance_support as accept
-import tmux_pane
-
-PROGRAM = None
-SERVER = None
+import tmux_test_case
 
 
-def setUpModule():
-    global SERVER
-    SERVER = tmux_pane.Server()
-
-
-def tearDownModule():
-    SERVER.kill()
-
-
-class a_full_run_in_80_by_25(unittest.TestCase):
-    maxDiff = None
-
-    def start(self, **options):
-        pane = tmux_pane.Pane(SERVER, PROGRAM, **options)
-        self.addCleanup(lambda: pane.state() and pane.signal(signal.SIGKILL))
-        return pane
-
+class a_full_run_in_80_by_25(tmux_test_case.TmuxTestCase):
     def test_answers_typed_at_each_question_give_the_worked_example_and_end_on_the_next_row(self):
         pane = self.start()
         answers, _ = accept.EXAMPLE_ONE
@@ -46,8 +22,7 @@ class a_full_run_in_80_by_25(unittest.TestCase):
             prompt = accept.entry_row(index, "")
             self.assertEqual(pane.wait_for_row(prompt.rstrip()), row)
             # Entry shows the cursor right after "? ".
-            self.assertEqual(accept.wait_until_equal(pane.cursor, (len(prompt), row, True)),
-                             (len(prompt), row, True))
+            self.assertBecomes(pane.cursor, (len(prompt), row, True))
             self.assertFalse(pane.autowrap(), "auto-wrap is off for the run")
             self.assertEqual(pane.screen()[:row], expected[:row])
             pane.type(answer)
@@ -57,17 +32,15 @@ class a_full_run_in_80_by_25(unittest.TestCase):
 
         # 28 rows of output and the cursor's row make 29 rows on a 25-row terminal: the first
         # four (the three title rows and the empty row after them) have scrolled away.
-        self.assertEqual(accept.wait_until_equal(pane.screen, expected[4:]), expected[4:])
+        self.assertBecomes(pane.screen, expected[4:])
         self.assertEqual(accept.all_rows(pane), expected)
         self.assertEqual(accept.history_size(pane), 4)
         self.assertEqual(pane.screen()[0], accept.CREDIT_ROW)
-        self.assertEqual(pane.screen()[23], "Capacitor Voltage =  3819.80810546875")
+        self.assertEqual(pane.screen()[23], accept.EXAMPLE_ONE[1][-1])
         # The cursor ends at column 0 of the row after the last result row, visible again, with
         # the terminal's auto-wrap and modes as they were.
-        self.assertEqual(accept.wait_until_equal(pane.cursor, (0, 24, True)), (0, 24, True))
-        self.assertTrue(pane.autowrap())
-        self.assertEqual(pane.stty_after(), pane.stty_before())
-        self.assertEqual(pane.stty_now(), pane.stty_before())
+        self.assertBecomes(pane.cursor, (0, 24, True))
+        self.assertGivenBack(pane)
 
     def test_the_listing_in_80_columns_does_not_depend_on_a_wider_terminal(self):
         # A terminal of 80 columns or more gives 80 columns: in 120 columns the rows are the
@@ -78,13 +51,9 @@ class a_full_run_in_80_by_25(unittest.TestCase):
         pane.type("\r".join(answers) + "\r")
         self.assertEqual(pane.wait_for_end(), "exit 0")
         rows = accept.run_rows_80(accept.EXAMPLE_TWO)
-        expected = (rows[4:], (0, 24, True))
-        self.assertEqual(
-            accept.wait_until_equal(lambda: (pane.screen(), pane.cursor()), expected), expected)
+        self.assertShows(pane, rows[4:-1], (0, 24))
         self.assertEqual(accept.all_rows(pane), rows)
 
 
 if __name__ == "__main__":
-    tmux_pane.skip_without_tmux()
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    tmux_test_case.main()

@@ -8,49 +8,23 @@ Every step waits on what the screen shows. Keys reach the program in the order s
 printable key typed after some others shows, the others have been taken too. Expected rows come
 from the entry rules, not from a run.
 """
-import os
-import signal
-import sys
-import unittest
-
 import acceptance_support as accept
-import tmux_pane
+import tmux_test_case
 
-PROGRAM = None
-SERVER = None
 
 FIRST = accept.entry_row(0, "")  # "Length of Section in Feet -- ? ", 31 characters
 SECOND = accept.entry_row(1, "")
 ROW = 8  # the first question's row in a fresh pane
 
 
-def setUpModule():
-    global SERVER
-    SERVER = tmux_pane.Server()
-
-
-def tearDownModule():
-    SERVER.kill()
-
-
-class typing_at_the_first_question(unittest.TestCase):
-    maxDiff = None
-
+class typing_at_the_first_question(tmux_test_case.TmuxTestCase):
     def setUp(self):
-        pane = tmux_pane.Pane(SERVER, PROGRAM)
-        self.addCleanup(lambda: pane.state() and pane.signal(signal.SIGKILL))
-        self.assertEqual(pane.wait_for_row(FIRST.rstrip()), ROW)
-        self.pane = pane
+        self.pane = self.start()
+        self.assertEqual(self.pane.wait_for_row(FIRST.rstrip()), ROW)
 
     def shows(self, rows, cursor):
-        """Waits until rows ROW onwards read `rows` (and nothing below them) with the cursor,
-        visible, at `cursor` = (column, row); then checks both."""
-        pane = self.pane
-        rows = [row.rstrip() for row in rows]  # the pane shows no trailing blanks
-        expected = (rows + [""] * (25 - ROW - len(rows)), (*cursor, True))
-        self.assertEqual(
-            accept.wait_until_equal(lambda: (pane.screen()[ROW:], pane.cursor()), expected),
-            expected)
+        """Rows ROW onwards read `rows`, nothing below them, the cursor visible at `cursor`."""
+        self.assertShows(self.pane, rows, cursor, first_row=ROW)
 
     def test_backspace_ctrl_h_left_arrow_and_esc_erase(self):
         pane = self.pane
@@ -120,6 +94,4 @@ class typing_at_the_first_question(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    tmux_pane.skip_without_tmux()
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    tmux_test_case.main()

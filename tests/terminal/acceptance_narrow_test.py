@@ -7,106 +7,78 @@ question wraps, and a result whose label and number do not fit has its number on
 Usage: acceptance_narrow_test.py PATH_TO_OCTALOOP
 Expected rows are worked out from the rules for 40 columns, not taken from a run.
 """
-import os
-import signal
-import sys
-import unittest
-
 import acceptance_support as accept
-import tmux_pane
+import tmux_test_case
 
-PROGRAM = None
-SERVER = None
+NUMBERS = accept.FIRST_EXAMPLE[1]
+
+
+def label_and_number(i):
+    """Result row i when its label and number fit in the 40 columns left of the cursor."""
+    return [(accept.LABELS[i] + NUMBERS[i]).rstrip()]
+
+
+def number_on_the_next_row(i, unit=""):
+    """Result row i when they do not: the fit test ends the label's row first."""
+    return [accept.LABELS[i].rstrip(), (NUMBERS[i] + unit).rstrip()]
+
 
 # Every row of a run with the first worked example's answers in 40 columns, from the row it
 # starts on; the last entry is the empty row where the cursor ends.
 ROWS_40 = [
-    "",  # 47 characters do not fit at column 0 of 40: a line end first
-    "PROGRAM TO CALCULATE PARAMETERS OF AN OC",
-    "TAGONAL",
-    "",  # 49 characters: a line end first again
-    "LOOP ANTENNA OF SMALL DIMENSION. ORIGINA",
-    "L ARTICLE",
-    "           TAKEN FROM JUNE, 1986 YOV",  # 36 characters fit
-    "",
-    "     PROGRAM BY THE OCTALOOP DEVELOPERS.",  # exactly 40: the cursor wraps ...
-    "",  # ... so its line end leaves an empty row
-    "", "", "",
-    "Length of Section in Feet -- ? 2",
-    "Frequency in MHz -- ? 14",
+    *accept.BANNER_ROWS_40,
+    accept.entry_row(0, "2"),
+    accept.entry_row(1, "14"),
     # The prompt is written without a fit test: it wraps after its 40th character.
-    "Diameter of Conductor in Inches (Must be",
-    " Decimal Figure!) -- ? .75",
-    "Transmitter Power (Watts) -- ? 100",
+    accept.entry_row(2, ".75")[:40],
+    accept.entry_row(2, ".75")[40:],
+    accept.entry_row(3, "100"),
     "",
     "",  # the 44-character heading: a line end first
-    "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLL",
-    "OWS:",
+    accept.HEADING[:40],
+    accept.HEADING[40:],
     "", "", "", "",
     # 23 + 19 characters: the number moves to the next row, " Ohms." (6) fits after it.
-    "Radiation Resistance =",
-    " .4843516051769257  Ohms.",
-    "Loss Resistance =",  # 18 + 24
-    " 1.721284724771976E-002",
-    "Efficiency =  .9656816720962524",  # 13 + 19 fit
-    "Inductance =  4.349226401245687E-006",  # 13 + 24 fit
-    "Inductive Reactance =",  # 22 + 19 = 41, one too many
-    " 382.5779418945312",
-    "Tuning Capacitor =  29.71475601196289",  # 19 + 19
-    "Q =  381.3846130371094",
-    "Bandwidth =  3.670835122466087E-002",  # 12 + 24
-    "Distributed Capacitance =",  # 26 + 19
-    " 13.11999988555908",
-    "Capacitor Voltage =  3819.80810546875",  # 20 + 18
+    *number_on_the_next_row(0, " Ohms."),
+    *number_on_the_next_row(1),  # 18 + 24
+    *label_and_number(2),  # 13 + 19 fit
+    *label_and_number(3),  # 13 + 24 fit
+    *number_on_the_next_row(4),  # 22 + 19 = 41, one too many
+    *label_and_number(5),  # 19 + 19
+    *label_and_number(6),  # 4 + 19
+    *label_and_number(7),  # 12 + 24
+    *number_on_the_next_row(8),  # 26 + 19
+    *label_and_number(9),  # 20 + 18
     "",
 ]
 
 
-def setUpModule():
-    global SERVER
-    SERVER = tmux_pane.Server()
-
-
-def tearDownModule():
-    SERVER.kill()
-
-
-class a_run_narrower_than_80_columns(unittest.TestCase):
-    maxDiff = None
-
+class a_run_narrower_than_80_columns(tmux_test_case.TmuxTestCase):
     def test_40_columns_wrap_move_and_leave_empty_rows(self):
         # 79 is the widest terminal that still gives 40 columns; in 60 and 79 columns the
         # cells right of column 39 stay empty, as the program wraps by itself.
         for width in (40, 60, 79):
             with self.subTest(width=width):
-                pane = tmux_pane.Pane(SERVER, PROGRAM, width=width)
-                self.addCleanup(lambda p=pane: p.state() and p.signal(signal.SIGKILL))
+                pane = self.start(width=width)
                 # Row 13 of the run is the first question's row; its 25-row pane has not
                 # scrolled yet.
                 self.assertEqual(pane.wait_for_row("Length of Section in Feet -- ?"), 13)
                 self.assertEqual(pane.screen()[:13], ROWS_40[:13])
-                self.assertEqual(accept.wait_until_equal(pane.cursor, (31, 13, True)),
-                                 (31, 13, True))
+                self.assertBecomes(pane.cursor, (31, 13, True))
                 pane.type("2\r14\r")
                 # The third question stands on two rows; typing starts after "? " on the second.
                 self.assertEqual(pane.wait_for_row(" Decimal Figure!) -- ?"), 16)
-                self.assertEqual(accept.wait_until_equal(pane.cursor, (23, 16, True)),
-                                 (23, 16, True))
+                self.assertBecomes(pane.cursor, (23, 16, True))
                 pane.type(".75\r100\r")
                 self.assertEqual(pane.wait_for_end(), "exit 0")
 
                 # 41 rows on a 25-row terminal: the first 16 have scrolled away; the cursor
                 # ends at column 0 of the last row, visible.
-                expected = (ROWS_40[16:], (0, 24, True))
-                self.assertEqual(
-                    accept.wait_until_equal(lambda: (pane.screen(), pane.cursor()), expected),
-                    expected)
+                self.assertShows(pane, ROWS_40[16:-1], (0, 24))
                 self.assertEqual(accept.all_rows(pane), ROWS_40)
                 self.assertEqual(accept.history_size(pane), 16)
-                self.assertEqual(pane.stty_after(), pane.stty_before())
+                self.assertGivenBack(pane)
 
 
 if __name__ == "__main__":
-    tmux_pane.skip_without_tmux()
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    tmux_test_case.main()

@@ -1,4 +1,4 @@
-"""What the acceptance tests need beyond tmux_pane: the dialogue's texts and the rows they make,
+"""What the terminal tests need beyond tmux_pane: the dialogue's texts and the rows they make,
 whole screens with the rows scrolled away, an interactive shell pane, and reading back the bytes
 a program wrote to its terminal.
 
@@ -7,16 +7,12 @@ Every wait polls what the pane shows (tmux_pane.wait_for), never a fixed sleep a
 import os
 import shlex
 import sys
-import time
 
 import tmux_pane
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, QUESTIONS,  # noqa: E402,F401
-                            SECOND_EXAMPLE, TITLE_ROWS, shown_result_rows)
-
-# The four questions as the dialogue passes them; each is followed by "? " on the screen.
-PROMPTS = QUESTIONS
+from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, LABELS,  # noqa: E402,F401
+                            PROMPTS, SECOND_EXAMPLE, TITLE_ROWS, shown_result_rows)
 
 # The two worked examples: the answers typed and the ten result rows as the screen shows them.
 EXAMPLE_ONE = (FIRST_EXAMPLE[0], tuple(shown_result_rows(FIRST_EXAMPLE[1])))
@@ -26,32 +22,38 @@ EXAMPLE_TWO = (SECOND_EXAMPLE[0], tuple(shown_result_rows(SECOND_EXAMPLE[1])))
 # three empty rows; the first question follows on the ninth row.
 BANNER_ROWS_80 = [*TITLE_ROWS, "", CREDIT_ROW, "", "", ""]
 
+# The banner as it stands in 40 columns (a terminal narrower than 80): 13 rows, the first
+# question follows on the fourteenth.
+BANNER_ROWS_40 = [
+    "",  # 47 characters do not fit at column 0 of 40: the fit test ends the (empty) row first
+    TITLE_ROWS[0][:40],  # then 40 characters and the wrap
+    TITLE_ROWS[0][40:],
+    "",  # 49 characters: a line end first again
+    TITLE_ROWS[1][:40],
+    TITLE_ROWS[1][40:],
+    TITLE_ROWS[2],  # 36 characters fit
+    "",  # the blank line
+    CREDIT_ROW,  # exactly 40: the cursor wraps ...
+    "",  # ... so its line end leaves an empty row
+    "", "", "",  # three blank lines
+]
+
 
 def entry_row(index, answer):
     """The row of question `index` (0 to 3) with `answer` typed, in 80 columns."""
-    return PROMPTS[index] + "? " + answer
+    return PROMPTS[index] + answer
+
+
+def entry_rows(*answers):
+    """The rows of the first questions with these answers typed, in 80 columns."""
+    return [entry_row(i, a) for i, a in enumerate(answers)]
 
 
 def run_rows_80(example):
     """Every row a complete run in 80 columns writes, from the row it starts on, and last the
     empty row where the cursor ends: 28 rows of output and the cursor's row."""
     answers, results = example
-    return [*BANNER_ROWS_80,
-            *[entry_row(i, a) for i, a in enumerate(answers)],
-            "", HEADING, "", "", "", "",
-            *results,
-            ""]
-
-
-def wait_until_equal(get, expected, timeout=tmux_pane.TIMEOUT_SECONDS):
-    """Polls get() until it equals `expected` or the timeout passes; gives the last value, so
-    that the caller's assertEqual shows the difference when it never came."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = get()
-        if value == expected or time.monotonic() > deadline:
-            return value
-        time.sleep(tmux_pane.POLL_SECONDS)
+    return [*BANNER_ROWS_80, *entry_rows(*answers), "", HEADING, "", "", "", "", *results, ""]
 
 
 def all_rows(pane):
@@ -84,11 +86,7 @@ class ShellPane(tmux_pane.Pane):
     PROMPT = "accept$ "
 
     def __init__(self, server, program, width=80, height=25, before_program=()):
-        server.count += 1
-        self.server = server
-        self.name = "shell%d" % server.count
-        self.outdir = os.path.join(server.workdir, self.name)
-        os.mkdir(self.outdir)
+        self.open_session(server, "shell", width, height)
         self.pid = None
         script = ["stty -g > stty_before.part && mv stty_before.part stty_before",
                   *before_program,
@@ -100,11 +98,9 @@ class ShellPane(tmux_pane.Pane):
         with open(go, "w") as f:
             f.write("#!/bin/sh\n" + "\n".join(script) + "\n")
         os.chmod(go, 0o755)
-        shell = ["env", "-u", "87", "-u", "CGASNOWCHK", "-u", "PROMPT_COMMAND",
-                 "PS1=" + self.PROMPT, "HISTFILE=/dev/null", "INPUTRC=/dev/null",
-                 "bash", "--norc", "--noprofile", "-i"]
-        server.tmux("new-session", "-d", "-s", self.name, "-x", str(width), "-y", str(height),
-                    "-c", self.outdir, shlex.join(shell))
+        self.new_session(["env", "-u", "87", "-u", "CGASNOWCHK", "-u", "PROMPT_COMMAND",
+                          "PS1=" + self.PROMPT, "HISTFILE=/dev/null", "INPUTRC=/dev/null",
+                          "bash", "--norc", "--noprofile", "-i"])
         self.wait_for_row(self.PROMPT.rstrip())
 
     def record_output(self):

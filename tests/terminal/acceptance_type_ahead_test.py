@@ -9,30 +9,15 @@ from what the terminal itself does with keys typed while no program reads them, 
 a run.
 """
 import os
-import sys
-import unittest
 
 import acceptance_support as accept
-import tmux_pane
+import tmux_test_case
 
-PROGRAM = None
-SERVER = None
 
 PROMPT = accept.ShellPane.PROMPT
 
 
-def setUpModule():
-    global SERVER
-    SERVER = tmux_pane.Server()
-
-
-def tearDownModule():
-    SERVER.kill()
-
-
-class keys_typed_ahead(unittest.TestCase):
-    maxDiff = None
-
+class keys_typed_ahead(tmux_test_case.TmuxTestCase):
     def check_run(self, pane, rows_before, rows_after=()):
         """Waits for the end and checks the whole screen: `rows_before` (what the shell and the
         terminal showed before the program started), the 28 rows of the run, the shell's prompt
@@ -41,7 +26,7 @@ class keys_typed_ahead(unittest.TestCase):
         run = accept.run_rows_80(accept.EXAMPLE_TWO)
         expected = [*rows_before, *run[:-1], *rows_after, PROMPT.rstrip()]
         visible = expected[-25:]
-        self.assertEqual(accept.wait_until_equal(pane.screen, visible), visible)
+        self.assertBecomes(pane.screen, visible)
         self.assertEqual(pane.wait_for_end(), "exit 0")
         self.assertEqual(accept.all_rows(pane), expected)
         self.assertEqual(pane.cursor(), (len(PROMPT), 24, True))
@@ -52,15 +37,15 @@ class keys_typed_ahead(unittest.TestCase):
     def test_answers_typed_with_the_command_line_are_read_by_the_questions(self):
         # The command line and the four answers in one go, as a fast typist does: the shell
         # reads its line and leaves the rest waiting, unechoed, for the program.
-        pane = accept.ShellPane(SERVER, PROGRAM)
+        pane = self.start_shell()
         pane.type("./go\r" + "\r".join(accept.EXAMPLE_TWO[0]) + "\r")
         self.check_run(pane, [PROMPT + "./go"])
-        self.assertEqual(pane.screen()[23], "Capacitor Voltage =  4013.513427734375")
+        self.assertEqual(pane.screen()[23], accept.EXAMPLE_TWO[1][-1])
 
     def test_keys_typed_beyond_the_last_answer_are_left_for_the_shell(self):
         # The program takes only the keys its questions need: a command typed ahead after the
         # fourth answer stays waiting and the shell runs it once the program has ended.
-        pane = accept.ShellPane(SERVER, PROGRAM)
+        pane = self.start_shell()
         pane.type("./go\r" + "\r".join(accept.EXAMPLE_TWO[0]) + "\recho left over\r")
         self.check_run(pane, [PROMPT + "./go"],
                        [PROMPT + "echo left over", "left over"])
@@ -70,8 +55,7 @@ class keys_typed_ahead(unittest.TestCase):
         # (here: waiting for a gate that the test opens once the keys are in). The terminal
         # echoes them itself, each Enter as a new row, and turns each Enter into a line feed;
         # the program then starts below them and its questions read them all the same.
-        pane = accept.ShellPane(SERVER, PROGRAM,
-                                before_program=["echo typing ahead", "cat gate > /dev/null"])
+        pane = self.start_shell(before_program=["echo typing ahead", "cat gate > /dev/null"])
         gate = os.path.join(pane.outdir, "gate")
         os.mkfifo(gate)
         pane.type("./go\r")
@@ -79,12 +63,10 @@ class keys_typed_ahead(unittest.TestCase):
         answers = accept.EXAMPLE_TWO[0]
         pane.type("\r".join(answers) + "\r")
         echoed = [PROMPT + "./go", "typing ahead", *answers]
-        self.assertEqual(accept.wait_until_equal(lambda: pane.screen()[:6], echoed), echoed)
+        self.assertBecomes(lambda: pane.screen()[:6], echoed)
         accept.open_gate(gate)
         self.check_run(pane, echoed)
 
 
 if __name__ == "__main__":
-    tmux_pane.skip_without_tmux()
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    tmux_test_case.main()

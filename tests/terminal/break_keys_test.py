@@ -6,49 +6,29 @@ Ctrl+backslash stands for the break key, and SIGINT, SIGTERM, SIGHUP and SIGQUIT
 the same way; Ctrl+C and Ctrl+Z are ordinary keys that line entry ignores. Expected screens are
 written from what the program must show, not taken from a run.
 """
-import os
 import signal
-import sys
-import unittest
 
+import acceptance_support as accept
 import tmux_pane
+import tmux_test_case
 
-PROGRAM = None
-SERVER = None
-
-FIRST_PROMPT = "Length of Section in Feet -- ? "
-SECOND_PROMPT = "Frequency in MHz -- ? "
+FIRST_PROMPT, SECOND_PROMPT = accept.PROMPTS[:2]
 
 
-def setUpModule():
-    global SERVER
-    SERVER = tmux_pane.Server()
-
-
-def tearDownModule():
-    SERVER.kill()
-
-
-class at_the_first_question(unittest.TestCase):
-    def start(self, **options):
-        pane = tmux_pane.Pane(SERVER, PROGRAM, **options)
-        self.addCleanup(lambda: pane.state() and pane.signal(signal.SIGKILL))
-        row = pane.wait_for_row(FIRST_PROMPT.rstrip())
-        return pane, row
+class at_the_first_question(tmux_test_case.TmuxTestCase):
+    def start_at_the_first_question(self, **options):
+        pane = self.start(**options)
+        return pane, pane.wait_for_row(FIRST_PROMPT.rstrip())
 
     def check_ended_at_the_prompt(self, pane, row, typed):
-        self.assertEqual(pane.wait_for_end(), "exit 0")
-        rows = pane.screen()
-        # The prompt and the characters typed stay; nothing comes after them.
-        self.assertEqual(rows[row], FIRST_PROMPT + typed)
-        self.assertEqual([r for r in rows[row + 1:] if r], [])
-        # The cursor stands right after the typed characters, visible again.
-        self.assertEqual(pane.cursor(), (len(FIRST_PROMPT + typed), row, True))
-        self.assertEqual(pane.stty_after(), pane.stty_before())
-        self.assertEqual(pane.stty_now(), pane.stty_before())
+        self.assertGivenBack(pane)
+        # The prompt and the characters typed stay; nothing comes after them. The cursor
+        # stands right after the typed characters.
+        self.assertShows(pane, [FIRST_PROMPT + typed], (len(FIRST_PROMPT + typed), row),
+                         first_row=row)
 
     def test_ctrl_backslash_ends_at_once_leaving_prompt_and_typed_characters(self):
-        pane, row = self.start()
+        pane, row = self.start_at_the_first_question()
         pane.type("12")
         pane.wait_for_row(FIRST_PROMPT + "12")
         pane.press("C-\\")
@@ -57,14 +37,14 @@ class at_the_first_question(unittest.TestCase):
     def test_signals_from_outside_act_as_the_break_key(self):
         for name in ("SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT"):
             with self.subTest(name):
-                pane, row = self.start()
+                pane, row = self.start_at_the_first_question()
                 pane.type("3")
                 pane.wait_for_row(FIRST_PROMPT + "3")
                 pane.signal(getattr(signal, name))
                 self.check_ended_at_the_prompt(pane, row, "3")
 
     def test_ctrl_c_and_ctrl_z_change_nothing(self):
-        pane, row = self.start()
+        pane, row = self.start_at_the_first_question()
         pane.type("1")
         pane.press("C-c", "C-z")
         pane.type("2")
@@ -77,7 +57,7 @@ class at_the_first_question(unittest.TestCase):
         self.assertEqual(pane.screen()[row], FIRST_PROMPT + "12")
 
     def test_keys_typed_ahead_of_a_break_are_dropped(self):
-        pane, row = self.start()
+        pane, row = self.start_at_the_first_question()
         pane.type("5")
         pane.wait_for_row(FIRST_PROMPT + "5")
         # Stopped, the program reads nothing: the next keys wait in the terminal, and the break
@@ -93,7 +73,7 @@ class at_the_first_question(unittest.TestCase):
         self.assertEqual(pane.read("pending"), "0", "the keys typed ahead were left behind")
 
     def test_a_hangup_ignored_at_start_stays_ignored(self):
-        pane, row = self.start(ignore=["SIGHUP"])  # as under nohup
+        pane, row = self.start_at_the_first_question(ignore=["SIGHUP"])  # as under nohup
         pane.signal(signal.SIGHUP)  # discarded at once: the process has it ignored
         pane.type("7")
         pane.wait_for_row(FIRST_PROMPT + "7")
@@ -103,6 +83,4 @@ class at_the_first_question(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    tmux_pane.skip_without_tmux()
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    tmux_test_case.main()

@@ -6,68 +6,29 @@ Usage: console_kind_test.py PATH_TO_OCTALOOP
 Expected screens are written from the output rules (fit test, wrapping, line ends), not taken
 from a run.
 """
-import os
-import signal
-import sys
-import unittest
+import acceptance_support as accept
+import tmux_test_case
 
-import tmux_pane
-
-PROGRAM = None
-SERVER = None
-
-BANNER = [
-    "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL",     # 47 characters
-    "LOOP ANTENNA OF SMALL DIMENSION. ORIGINAL ARTICLE",   # 49
-    "           TAKEN FROM JUNE, 1986 YOV",                # 36
-    "     PROGRAM BY THE OCTALOOP DEVELOPERS.",            # 40
-]
-FIRST_PROMPT = "Length of Section in Feet -- ? "
+FIRST_PROMPT = accept.PROMPTS[0]
 
 
-def setUpModule():
-    global SERVER
-    SERVER = tmux_pane.Server()
-
-
-def tearDownModule():
-    SERVER.kill()
-
-
-class console_kind(unittest.TestCase):
-    def start(self, **options):
-        pane = tmux_pane.Pane(SERVER, PROGRAM, **options)
-        self.addCleanup(lambda: pane.state() and pane.signal(signal.SIGKILL))
-        return pane
-
+class console_kind(tmux_test_case.TmuxTestCase):
     def test_a_terminal_narrower_than_80_columns_gets_40(self):
         pane = self.start(width=60)
         prompt_row = pane.wait_for_row(FIRST_PROMPT.rstrip())
-        t1, t2, t3, credit = BANNER
-        expected = [
-            "",                    # 47 > 40: the fit test ends the (empty) row first
-            t1[:40], t1[40:],      # then 40 characters and the wrap
-            "",                    # the same for the 49 characters
-            t2[:40], t2[40:],
-            t3,                    # 36 characters fit
-            "",                    # the blank line
-            credit,                # exactly 40: the last character wraps ...
-            "",                    # ... so its line end leaves an empty row
-            "", "", "",            # three blank lines
-            FIRST_PROMPT.rstrip(),
-        ]
+        expected = [*accept.BANNER_ROWS_40, FIRST_PROMPT.rstrip()]
         self.assertEqual(pane.screen()[:len(expected)], expected)
         self.assertEqual(prompt_row, len(expected) - 1)
         self.assertEqual(pane.cursor(), (len(FIRST_PROMPT), prompt_row, True))
         pane.press("C-\\")
-        self.assertEqual(pane.wait_for_end(), "exit 0")
+        self.assertGivenBack(pane)
 
     def test_80_columns_and_more_get_80(self):
         pane = self.start(width=100)
         pane.wait_for_row(FIRST_PROMPT.rstrip())
-        self.assertEqual(pane.screen()[:4], [BANNER[0], BANNER[1], BANNER[2], ""])
+        self.assertEqual(pane.screen()[:4], [*accept.TITLE_ROWS, ""])
         pane.press("C-\\")
-        self.assertEqual(pane.wait_for_end(), "exit 0")
+        self.assertGivenBack(pane)
 
     def test_a_dumb_or_empty_terminal_type_gets_plain_text(self):
         for term in ("dumb", ""):
@@ -78,18 +39,15 @@ class console_kind(unittest.TestCase):
                 # characters of the first row are not moved by a fit test against 40 columns:
                 # the width of a stream is 80.
                 self.assertTrue(pane.autowrap())
-                self.assertEqual(pane.screen()[:2], [BANNER[0], BANNER[1]])
+                self.assertEqual(pane.screen()[:2], list(accept.TITLE_ROWS[:2]))
                 # The keys are still read one by one: typing and erasing work.
                 pane.type("12")
                 pane.press("BSpace")
                 pane.type("5")
                 pane.wait_for_row(FIRST_PROMPT + "15")
                 pane.press("C-\\")
-                self.assertEqual(pane.wait_for_end(), "exit 0")
-                self.assertEqual(pane.stty_after(), pane.stty_before())
+                self.assertGivenBack(pane)
 
 
 if __name__ == "__main__":
-    tmux_pane.skip_without_tmux()
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    tmux_test_case.main()

@@ -4,6 +4,7 @@ Every wait polls what the pane shows (every 20 ms, up to a generous timeout), so
 their pace on a slow machine and never rest on a fixed sleep alone.
 """
 import fcntl
+import itertools
 import os
 import shlex
 import shutil
@@ -19,6 +20,7 @@ WRAPPER = os.path.join(HERE, "pane_wrapper.py")
 POLL_SECONDS = 0.02
 TIMEOUT_SECONDS = 10.0
 SKIP_RETURN_CODE = 77
+_SERVER_NUMBERS = itertools.count(1)
 
 
 def skip_without_tmux():
@@ -43,7 +45,7 @@ class Server:
     """A fresh tmux server on its own socket, with no user configuration and no status line."""
 
     def __init__(self):
-        self.socket = "octaloop-test-%d" % os.getpid()
+        self.socket = "octaloop-test-%d-%d" % (os.getpid(), next(_SERVER_NUMBERS))
         self.workdir = tempfile.mkdtemp(prefix="octaloop-terminal-")
         self.config = os.path.join(self.workdir, "tmux.conf")
         with open(self.config, "w") as f:
@@ -78,20 +80,29 @@ class Pane:
     """One octaloop run in a pane of its own session."""
 
     def __init__(self, server, program, width=80, height=25, env=None, ignore=()):
-        server.count += 1
-        self.server = server
-        self.name = "run%d" % server.count
-        self.outdir = os.path.join(server.workdir, self.name)
-        os.mkdir(self.outdir)
+        self.open_session(server, "run", width, height)
         command = [sys.executable, WRAPPER, self.outdir]
         for signame in ignore:
             command += ["--ignore", signame]
         for name, value in (env or {}).items():
             command += ["--env", "%s=%s" % (name, value)]
         command += ["--", program]
-        server.tmux("new-session", "-d", "-s", self.name, "-x", str(width), "-y", str(height),
-                    shlex.join(command))
+        self.new_session(command)
         self.pid = int(wait_for(lambda: self.read("pid"), "the program to start"))
+
+    def open_session(self, server, kind, width, height):
+        """Names the pane's session and makes the folder where what it runs leaves its files."""
+        server.count += 1
+        self.server = server
+        self.name = "%s%d" % (kind, server.count)
+        self.screen_width, self.screen_height = width, height
+        self.outdir = os.path.join(server.workdir, self.name)
+        os.mkdir(self.outdir)
+
+    def new_session(self, command):
+        """Starts `command` (a list of words) as the only pane of the session, in its folder."""
+        self.server.tmux("new-session", "-d", "-s", self.name, "-x", str(self.screen_width),
+                         "-y", str(self.screen_height), "-c", self.outdir, shlex.join(command))
 
     # What the wrapper recorded.
     def read(self, name):

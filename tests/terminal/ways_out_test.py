@@ -1,116 +1,104 @@
 #!/usr/bin/env python3
-"""Every way out gives the terminal back as it was found, on a real terminal (tmux).
+"""Every way out of a run on a real 80x25 terminal (tmux) gives the terminal back as it was found:
+the same modes (stty -g) as before the start, right after the end and still now, auto-wrap on,
+the cursor visible where the program left it, the screen as the program left it, and exit status
+0 (a crash dies of its signal). A suspend or a stop gives the terminal back while the program is
+stopped, and a continue takes it again.
 
 Usage: ways_out_test.py PATH_TO_OCTALOOP
-After a normal end, an error report, a suspend and continue, a stop and continue, and a crash,
-`stty -g` of the pane's terminal is what it was before the start, the cursor is visible, the
-terminal wraps at the margin again, and the exit status is 0 (a crash dies of its signal).
-Expected screens are written from what the program must show, not taken from a run.
+The ways out here: a normal end, an error report from an input and one after the last question,
+the break key at a later question, a suspend, a stop, and a crash; break_keys_test.py has the
+break key and the signals at the first question. Expected screens are written from what the
+program must show, not taken from a run.
 """
-import os
 import signal
 import subprocess
-import sys
-import unittest
 
+import acceptance_support as accept
 import tmux_pane
+import tmux_test_case
 
-PROGRAM = None
-SERVER = None
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from dialogue_texts import FIRST_EXAMPLE, PROMPTS, shown_result_rows  # noqa: E402
-
-# The first worked example: side 2 ft, 14 MHz, 0.75 in, 100 W.
-ANSWERS = list(FIRST_EXAMPLE[0])
-LISTING = shown_result_rows(FIRST_EXAMPLE[1])
+BANNER = accept.BANNER_ROWS_80  # rows 0 to 7 of a fresh pane; the first question is on row 8
+# A whole run with the first worked example's answers; at its end four rows have scrolled off
+# the 25-row pane, and the cursor stands at column 0 of row 24, the last.
+WHOLE_RUN = accept.run_rows_80(accept.EXAMPLE_ONE)
+ANSWERS = accept.EXAMPLE_ONE[0]
 
 
-def setUpModule():
-    global SERVER
-    SERVER = tmux_pane.Server()
-
-
-def tearDownModule():
-    SERVER.kill()
-
-
-class ways_out(unittest.TestCase):
-    def start(self):
-        pane = tmux_pane.Pane(SERVER, PROGRAM)
-        self.addCleanup(lambda: pane.state() and pane.signal(signal.SIGKILL))
-        pane.wait_for_row(PROMPTS[0].rstrip())
+class ways_out(tmux_test_case.TmuxTestCase):
+    def start_at_the_first_question(self):
+        pane = self.start()
+        self.assertEqual(pane.wait_for_row(accept.entry_row(0, "").rstrip()), 8)
         return pane
 
     def answer(self, pane, index, text):
         pane.type(text)
-        pane.wait_for_text(PROMPTS[index] + text)
+        pane.wait_for_row(accept.entry_row(index, text))
         pane.press("Enter")
 
-    def check_terminal_given_back(self, pane, status="exit 0"):
-        self.assertEqual(pane.wait_for_end(), status)
-        self.assertEqual(pane.stty_after(), pane.stty_before())
-        self.assertEqual(pane.stty_now(), pane.stty_before())
-        self.assertTrue(pane.cursor()[2], "the cursor is visible")
-        self.assertTrue(pane.autowrap(), "the terminal wraps by itself again")
-
-    def check_full_listing(self, pane):
-        # The run writes 28 rows and leaves the cursor at the start of a 29th; from the top row
-        # of a 25-row pane that scrolls by four, so the listing ends on row 23 and the cursor
-        # stands at column 0 of row 24, the last.
-        rows = pane.screen()
-        self.assertEqual(rows[14:24], LISTING)
-        self.assertEqual(rows[24], "")
-        self.assertEqual(pane.cursor(), (0, 24, True))
+    def check_whole_run_left_as_found(self, pane):
+        self.assertLeftAsFound(pane, WHOLE_RUN[4:-1], (0, 24))
+        self.assertEqual(accept.all_rows(pane), WHOLE_RUN)
 
     def test_normal_end(self):
-        pane = self.start()
+        pane = self.start_at_the_first_question()
         for i, text in enumerate(ANSWERS):
             self.answer(pane, i, text)
-        self.check_terminal_given_back(pane)
-        self.check_full_listing(pane)
+        self.check_whole_run_left_as_found(pane)
 
-    def test_error_report(self):
-        pane = self.start()
-        # Diameter 0: the statement that divides by the diameter, after the last question.
-        for i, text in enumerate(["2", "14", "0", "100"]):
+    def test_error_report_at_the_first_question(self):
+        # 1E39 does not fit a single: error 6 at the end of statement 5 (location 63).
+        pane = self.start_at_the_first_question()
+        pane.type("1E39\r")
+        report = "Error 6  at pgm-ctr: 63"
+        self.assertLeftAsFound(pane, BANNER + accept.entry_rows("1E39") + ["", report],
+                               (len(report) + 1, 10))
+
+    def test_error_report_after_the_last_question(self):
+        # Diameter 0: the statement that divides by the diameter, after the last question. The
+        # line end of the report leaves row 12 empty, and the report stands on row 13 with the
+        # cursor right after its blank.
+        pane = self.start_at_the_first_question()
+        answers = ("2", "14", "0", "100")
+        for i, text in enumerate(answers):
             self.answer(pane, i, text)
-        self.check_terminal_given_back(pane)
-        rows = pane.screen()
-        # Banner on rows 0 to 7, the four entries on rows 8 to 11, the line end of the report
-        # leaves row 12 empty, and the report stands on row 13 with the cursor right after it.
         report = "Error 11  at pgm-ctr: 397 "
-        self.assertEqual(rows[8:14], [PROMPTS[0] + "2", PROMPTS[1] + "14", PROMPTS[2] + "0",
-                                      PROMPTS[3] + "100", "", report.rstrip()])
-        self.assertEqual([r for r in rows[14:] if r], [])
-        self.assertEqual(pane.cursor(), (len(report), 13, True))
+        self.assertLeftAsFound(pane, BANNER + accept.entry_rows(*answers) + ["", report],
+                               (len(report), 13))
 
-    def test_suspend_gives_the_terminal_back_and_continue_takes_it_again(self):
-        pane = self.start()
-        pane.type("2")
-        pane.wait_for_text(PROMPTS[0] + "2")
+    def test_break_key_at_the_third_question(self):
+        pane = self.start_at_the_first_question()
+        pane.type("1\r7\r.7")
+        rows = BANNER + accept.entry_rows("1", "7", ".7")
+        pane.wait_for_row(rows[-1])
+        pane.press("C-\\")
+        self.assertLeftAsFound(pane, rows, (len(rows[-1]), 10))
+
+    def test_suspend_gives_the_terminal_back_until_the_program_goes_on(self):
+        pane = self.start_at_the_first_question()
+        pane.type("2\r1")
+        typed = accept.entry_row(1, "1")
+        pane.wait_for_row(typed)
         during_run = pane.stty_now()
         self.assertNotEqual(during_run, pane.stty_before(), "the run has its own modes")
         self.assertFalse(pane.autowrap())
 
         pane.signal(signal.SIGTSTP)
         tmux_pane.wait_for(lambda: pane.state() == "T", "the program to stop")
-        self.assertEqual(pane.stty_now(), pane.stty_before(), "given back while stopped")
-        self.assertTrue(pane.autowrap())
-        self.assertTrue(pane.cursor()[2])
+        # Stopped: the shell's terminal as it was, cursor visible, auto-wrap on.
+        self.assertBecomes(lambda: (pane.stty_now(), pane.autowrap(), pane.cursor()[2]),
+                           (pane.stty_before(), True, True))
 
         pane.signal(signal.SIGCONT)
-        tmux_pane.wait_for(lambda: pane.stty_now() == during_run, "the modes of the run again")
-        tmux_pane.wait_for(lambda: not pane.autowrap(), "auto-wrap off again")
-        # The answer typed before the suspend is still there and goes on.
-        pane.press("Enter")
-        for i, text in enumerate(ANSWERS[1:], start=1):
-            self.answer(pane, i, text)
-        self.check_terminal_given_back(pane)
-        self.check_full_listing(pane)
+        # Going on: the run's modes again, auto-wrap off, the entry where it was, its cursor
+        # shown; the "1" typed before the suspend is still there and goes on.
+        self.assertBecomes(lambda: (pane.stty_now(), pane.autowrap(), pane.cursor()),
+                           (during_run, False, (len(typed), 9, True)))
+        pane.type("4\r0.75\r100\r")
+        self.check_whole_run_left_as_found(pane)
 
     def test_a_continue_after_a_stop_takes_the_terminal_again(self):
-        pane = self.start()
+        pane = self.start_at_the_first_question()
         during_run = pane.stty_now()
         pane.signal(signal.SIGSTOP)
         tmux_pane.wait_for(lambda: pane.state() == "T", "the program to stop")
@@ -120,17 +108,14 @@ class ways_out(unittest.TestCase):
         tmux_pane.wait_for(lambda: pane.stty_now() == during_run, "the modes of the run again")
         for i, text in enumerate(ANSWERS):
             self.answer(pane, i, text)
-        self.check_terminal_given_back(pane)
-        self.check_full_listing(pane)
+        self.check_whole_run_left_as_found(pane)
 
     def test_a_crash_still_gives_the_terminal_back(self):
-        pane = self.start()
+        pane = self.start_at_the_first_question()
         self.assertFalse(pane.autowrap())
         pane.signal(signal.SIGSEGV)
-        self.check_terminal_given_back(pane, status="signal %d" % signal.SIGSEGV)
+        self.assertGivenBack(pane, status="signal %d" % signal.SIGSEGV)
 
 
 if __name__ == "__main__":
-    tmux_pane.skip_without_tmux()
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    tmux_test_case.main()

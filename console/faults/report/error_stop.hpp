@@ -16,7 +16,6 @@ void end_of_statement(console_output& output, std::uint32_t location);
 // Writes the error report for run-time error `number` at statement `location` (a fault still
 // pending takes the number's place), with fresh arithmetic settings, and ends the program
 // (program_end). Never returns.
-[[noreturn]] void error_stop(console_output& output, std::uint16_t number,
-                             std::uint32_t location);
+[[noreturn]] void error_stop(console_output& output, std::uint16_t number, std::uint32_t location);
 
 } // namespace octaloop

@@ -3,6 +3,11 @@
 // block, no compiler can move another floating-point operation between the instruction and the
 // test of its flags, at any optimisation level; and because every operand and result passes
 // through memory in the 80-bit format, no value is ever kept in a wider or narrower form.
+//
+// Every block loads the program's control word and none puts the previous one back: after the
+// first operation the unit's control word stays at the program's settings (64-bit precision, all
+// exceptions masked, the rounding of the last operation). Nothing else in the program uses the
+// x87, and the compiler's own floating-point code runs in SSE registers on x86-64.
 
 #include "console/faults/units/x87_unit.hpp"
 
