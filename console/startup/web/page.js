@@ -13,6 +13,7 @@
 
   var params = new URLSearchParams(window.location.search);
   var width = params.get('columns') === '40' ? 40 : 80;
+  if (width === 40) document.body.classList.add('forty-columns');
 
   var screen = document.getElementById('screen');
   var cursor = document.getElementById('cursor');
@@ -44,8 +45,8 @@
       if (rows[row].textContent !== text) rows[row].textContent = text;
     },
     placeCursor: function (row, column, shown) {
-      cursor.style.left = 'calc(8px + ' + column + 'ch)';
-      cursor.style.top = (8 + row * 20 + 16) + 'px';
+      cursor.style.left = column + 'ch';
+      cursor.style.top = (row * 20 + 16) + 'px';
       cursor.dataset.row = row;
       cursor.dataset.column = column;
       cursor.hidden = !shown;
