@@ -3,8 +3,9 @@
 // writes it to a pipe. In a browser, main() leaves the page to start each run with
 // octaloop_run_page(), once on load and again whenever the user asks for another run.
 //
-// There is no x87 unit in WebAssembly: the unit chosen is always the software path. The settings
-// 87 and CGASNOWCHK have nothing to read in a page and nothing to decide in either place.
+// There is no x87 unit in WebAssembly: the unit choice gives the software path whatever 87 says,
+// so the settings are not read (a page has no environment, and CGASNOWCHK has no display adapter
+// to act on).
 
 #include <emscripten.h>
 
