@@ -3,37 +3,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calculator/loop_dialogue.hpp"
-#include "console/faults/units/software_unit.hpp"
-#include "console/faults/units/x87_unit.hpp"
 #include "console/startup/program_end.hpp"
+#include "tests/support/arithmetic_paths.hpp"
 #include "tests/support/scripted_keyboard.hpp"
+#include "tests/support/worked_examples.hpp"
 
 namespace octaloop {
 namespace {
 
+using examples::entry_row;
+using examples::first;
+using examples::heading;
+using examples::result_row;
+
+// Result row `index` of the first example where label and number do not fit in 40 columns: the
+// fit test ends the label's row first, and the number and its unit follow on the next.
+std::vector<std::string> number_on_the_next_row(std::size_t index) {
+    return {examples::shown(std::string(examples::labels[index])),
+            examples::shown(examples::number_with_unit(first, index))};
+}
+
 // Every case runs on both arithmetic paths: the screens must be the same to the last digit.
-enum class path { x87, software };
-
-class dialogue : public ::testing::TestWithParam<path> {
+class dialogue : public on_both_paths {
   protected:
-    void SetUp() override {
-        if (GetParam() == path::x87 && !x87_unit_built()) GTEST_SKIP() << "no x87 unit here";
-    }
-    const arithmetic_unit& unit() const {
-        return GetParam() == path::x87 ? x87_unit() : software_unit();
-    }
-
     // Types each answer followed by Enter, runs the dialogue to its end on a screen of `width`
     // columns started at row 0, column 0.
-    void run(std::vector<std::string> answers, int width = 80) {
+    template <typename Answers> void run(const Answers& answers, int width = 80) {
         screen = std::make_unique<screen_model>(width, 0, 0);
-        for (const std::string& answer : answers) {
-            keys.type(answer);
+        for (const std::string_view answer : answers) {
+            keys.type(std::string(answer));
             keys.add(scripted_keyboard::of(key_kind::enter));
         }
         run_time run(unit(), *screen, keys);
@@ -52,36 +57,16 @@ class dialogue : public ::testing::TestWithParam<path> {
 };
 
 TEST_P(dialogue, a_full_run_scrolls_its_first_rows_away_and_ends_at_column_0) {
-    run({"2", "14", "0.75", "100"});
+    run(first.answers);
     // 28 rows were written and the cursor ends on a 29th: the window of 24 rows shows rows 6 to
     // 29 of the run, so the banner and the credit line have scrolled away.
-    const std::vector<std::string> expected = {
-        "",
-        "",
-        "",
-        "Length of Section in Feet -- ? 2",
-        "Frequency in MHz -- ? 14",
-        "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ? 0.75",
-        "Transmitter Power (Watts) -- ? 100",
-        "",
-        "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:",
-        "",
-        "",
-        "",
-        "",
-        "Radiation Resistance =  .4843516051769257  Ohms.",
-        "Loss Resistance =  1.721284724771976E-002",
-        "Efficiency =  .9656816720962524",
-        "Inductance =  4.349226401245687E-006",
-        "Inductive Reactance =  382.5779418945312",
-        "Tuning Capacitor =  29.71475601196289",
-        "Q =  381.3846130371094",
-        "Bandwidth =  3.670835122466087E-002",
-        "Distributed Capacitance =  13.11999988555908",
-        "Capacitor Voltage =  3819.80810546875",
-        "",
-        "", // row 24, outside the window, untouched
-    };
+    std::vector<std::string> expected = {"", "", ""};
+    for (std::size_t i = 0; i < 4; ++i)
+        expected.push_back(entry_row(i, first.answers[i]));
+    expected.insert(expected.end(), {"", std::string(heading), "", "", "", ""});
+    for (std::size_t i = 0; i < 10; ++i)
+        expected.push_back(result_row(first, i));
+    expected.insert(expected.end(), {"", ""}); // row 24, outside the window, untouched
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(screen->cursor_row(), 23);
     EXPECT_EQ(screen->cursor_column(), 0);
@@ -89,42 +74,38 @@ TEST_P(dialogue, a_full_run_scrolls_its_first_rows_away_and_ends_at_column_0) {
 }
 
 TEST_P(dialogue, forty_columns_wrap_long_texts_and_move_numbers_that_do_not_fit) {
-    run({"2", "14", "0.75", "100"}, 40);
+    run(first.answers, 40);
     // The run writes 40 rows at this width; the window shows the last 24 of them. A label and
     // number text longer than 40 together put the number on the next row (the fit test), and the
     // heading of 44 characters starts after an empty row and wraps after 40.
-    const std::vector<std::string> expected = {
-        "Transmitter Power (Watts) -- ? 100",
-        "",
-        "",
-        "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLL",
-        "OWS:",
-        "",
-        "",
-        "",
-        "",
-        "Radiation Resistance =",
-        " .4843516051769257  Ohms.",
-        "Loss Resistance =",
-        " 1.721284724771976E-002",
-        "Efficiency =  .9656816720962524",
-        "Inductance =  4.349226401245687E-006",
-        "Inductive Reactance =",
-        " 382.5779418945312",
-        "Tuning Capacitor =  29.71475601196289",
-        "Q =  381.3846130371094",
-        "Bandwidth =  3.670835122466087E-002",
-        "Distributed Capacitance =",
-        " 13.11999988555908",
-        "Capacitor Voltage =  3819.80810546875",
-        "",
-        "",
+    std::vector<std::string> expected = {entry_row(3, first.answers[3]),
+                                         "",
+                                         "",
+                                         std::string(heading.substr(0, 40)),
+                                         std::string(heading.substr(40)),
+                                         "",
+                                         "",
+                                         "",
+                                         ""};
+    const auto add = [&](const std::vector<std::string>& rows) {
+        expected.insert(expected.end(), rows.begin(), rows.end());
     };
+    add(number_on_the_next_row(0)); // 23 + 19 characters; " Ohms." follows the number
+    add(number_on_the_next_row(1)); // 18 + 24
+    add({result_row(first, 2)});    // 13 + 19 fit
+    add({result_row(first, 3)});    // 13 + 24 fit
+    add(number_on_the_next_row(4)); // 22 + 19 = 41, one too many
+    add({result_row(first, 5)});    // 19 + 19
+    add({result_row(first, 6)});    // 4 + 19
+    add({result_row(first, 7)});    // 12 + 24
+    add(number_on_the_next_row(8)); // 26 + 19
+    add({result_row(first, 9)});    // 20 + 18
+    add({"", ""});
     EXPECT_EQ(rows(), expected);
 }
 
 TEST_P(dialogue, forty_columns_banner_layout) {
-    run({}, 40); // the input ends at the first question
+    run(std::vector<std::string_view>{}, 40); // the input ends at the first question
     const std::vector<std::string> expected = {
         "", // the 47-character first line does not fit in the row: a line end first
         "PROGRAM TO CALCULATE PARAMETERS OF AN OC",
@@ -148,10 +129,11 @@ TEST_P(dialogue, forty_columns_banner_layout) {
 }
 
 TEST_P(dialogue, a_zero_diameter_stops_in_statement_14_with_the_report_row) {
-    run({"2", "14", "0", "100"});
+    const std::vector<std::string_view> answers = {"2", "14", "0", "100"};
+    run(answers);
     // Rows 0 to 19 of the run: banner (8), four entries, the empty row, the report.
-    EXPECT_EQ(screen->row_text(8), "Length of Section in Feet -- ? 2");
-    EXPECT_EQ(screen->row_text(11), "Transmitter Power (Watts) -- ? 100");
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(screen->row_text(8 + static_cast<int>(i)), entry_row(i, answers[i]));
     EXPECT_EQ(screen->row_text(12), "");
     EXPECT_EQ(screen->row_text(13), "Error 11  at pgm-ctr: 397");
     EXPECT_EQ(screen->cursor_row(), 13);
@@ -159,10 +141,7 @@ TEST_P(dialogue, a_zero_diameter_stops_in_statement_14_with_the_report_row) {
     EXPECT_EQ(screen->row_text(14), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(paths, dialogue, ::testing::Values(path::x87, path::software),
-                         [](const auto& info) {
-                             return info.param == path::x87 ? "x87" : "software";
-                         });
+OCTALOOP_ON_BOTH_PATHS(dialogue);
 
 } // namespace
 } // namespace octaloop

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "console/faults/arithmetic.hpp"
-#include "tests/faults/both_paths.hpp"
+#include "tests/support/arithmetic_paths.hpp"
 
 namespace octaloop {
 namespace {

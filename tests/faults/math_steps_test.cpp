@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/faults/math_steps.hpp"
-#include "tests/faults/both_paths.hpp"
+#include "tests/support/arithmetic_paths.hpp"
 
 namespace octaloop {
 namespace {

@@ -19,7 +19,6 @@
 #include "console/faults/units/software_unit.hpp"
 #include "console/input/number_input.hpp"
 #include "console/output/console_output.hpp"
-#include "console/output/run_hooks.hpp"
 #include "console/output/screen_model.hpp"
 #include "console/output/stream_renderer.hpp"
 #include "console/output/terminal_renderer.hpp"
@@ -28,19 +27,10 @@
 #include "tests/fuzz/key_table_model.hpp"
 #include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
+#include "tests/support/test_run_hooks.hpp"
 
 namespace octaloop::fuzz {
 namespace {
-
-// Line entry must check for a break before it takes each key; it never reports an error.
-class counting_hooks final : public run_hooks {
-  public:
-    void poll_break() override { ++polls; }
-    [[noreturn]] void error_stop(std::uint16_t) override {
-        broken("line entry stopped with an error");
-    }
-    long polls = 0;
-};
 
 void check_inside(const screen_model& screen) {
     require(screen.cursor_row() >= 0 && screen.cursor_row() < screen_rows,
@@ -100,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                        : nullptr;
     screen_model screen(width, start_row, start_column, renderer);
     arithmetic math(software_unit());
-    counting_hooks hooks;
+    test_run_hooks hooks; // never a break
     console_output output(screen, math, hooks);
     scripted_keyboard keys;
     for (const key& k : decoded)
@@ -115,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             got = read_input_line(output, keys, hooks);
         } catch (const program_ended&) {
             broken("the input ended the program while keys were left");
+        } catch (const error_stopped&) {
+            broken("line entry stopped with an error"); // it never reports one
         }
         require(got.size() <= 255, "a line holds at most 255 characters");
         for (const char c : got)
@@ -137,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         read_input_line(output, keys, hooks);
     } catch (const program_ended&) {
         ended = true;
+    } catch (const error_stopped&) {
+        broken("line entry stopped with an error");
     }
     require(ended, "an input that has ended ends the program at the next entry");
     check_inside(screen);

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <unistd.h>
@@ -15,9 +20,9 @@
 #include "console/output/screen_model.hpp"
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "console/startup/program_end.hpp"
-#include "tests/input/test_run_hooks.hpp"
+#include "tests/support/arithmetic_paths.hpp"
 #include "tests/support/scripted_keyboard.hpp"
-#include "tests/support/unit_for_tests.hpp"
+#include "tests/support/test_run_hooks.hpp"
 
 namespace octaloop {
 namespace {
@@ -52,15 +57,6 @@ class line_entry : public ::testing::Test {
     scripted_keyboard keys;
 };
 
-TEST_F(line_entry, typed_characters_are_stored_and_echoed) {
-    output.write_text("Q? ");
-    keys.type("1.5e3 x");
-    keys.add(enter);
-    EXPECT_EQ(read_line(), "1.5e3 x");
-    EXPECT_EQ(screen.row_text(0), "Q? 1.5e3 x");
-    expect_cursor(0, 10); // Enter itself moves nothing: the line end is input_number's
-}
-
 TEST_F(line_entry, cursor_shown_while_waiting_and_hidden_again) {
     std::vector<bool> shown_at_polls;
     hooks.on_poll = [&] { shown_at_polls.push_back(screen.cursor_is_shown()); };
@@ -93,102 +89,134 @@ TEST_F(line_entry, break_during_entry_ends_at_once_and_leaves_the_line_shown) {
     keys.add_wake(); // the break's signal
     keys.type("3");
     keys.add(enter);
-    hooks.break_at_poll = 4; // the check after the wake-up finds the break
+    hooks.break_from_poll = 4; // the check after the wake-up finds the break
     EXPECT_THROW(read_line(), program_ended);
     EXPECT_EQ(screen.row_text(0), "Q? 12");
     EXPECT_EQ(keys.taken(), 2);
 }
 
-TEST_F(line_entry, the_256th_printable_key_is_ignored) {
-    keys.type(std::string(256, 'x'));
-    keys.add(enter);
-    EXPECT_EQ(read_line(), std::string(255, 'x'));
+// What the editing keys store and show. Each case starts the entry at `start` (row, column),
+// writes its prompt there, plays its keys and an Enter, and checks the line read, the whole
+// screen (the rows not listed are empty; trailing blanks are not shown) and where the cursor
+// rests.
+using typed = std::variant<std::string_view, key>; // printable text, or one other key
+
+struct position {
+    int row, column;
+};
+
+struct typing_case {
+    const char* name;
+    position start;
+    const char* prompt;
+    std::vector<typed> keys;
+    std::string line;
+    std::vector<std::pair<int, std::string>> rows;
+    position cursor;
+};
+
+const std::string x255(255, 'x');
+const std::string full_row(80, 'x');
+
+const typing_case typing_cases[] = {
+    // Enter itself moves nothing: the line end is input_number's.
+    {"typed_characters_are_stored_and_echoed",
+     {0, 0},
+     "Q? ",
+     {"1.5e3 x"},
+     "1.5e3 x",
+     {{0, "Q? 1.5e3 x"}},
+     {0, 10}},
+    {"backspace_and_left_each_erase_the_last_character",
+     {0, 0},
+     "Q? ",
+     {"123", backspace, left, "4"},
+     "14",
+     {{0, "Q? 14"}},
+     {0, 5}},
+    {"erasing_an_empty_line_changes_nothing",
+     {0, 0},
+     "Q? ",
+     {backspace, left, escape},
+     "",
+     {{0, "Q?"}},
+     {0, 3}},
+    {"escape_erases_everything_back_to_the_prompt",
+     {4, 0},
+     "Q? ",
+     {"-12.5", escape, "6"},
+     "6",
+     {{4, "Q? 6"}},
+     {4, 4}},
+    {"ignored_keys_change_nothing",
+     {0, 0},
+     "Q? ",
+     {"1", ignored, ignored, ignored, ignored, ignored, "2"},
+     "12",
+     {{0, "Q? 12"}},
+     {0, 5}},
     // 255 characters from (0,0): three full rows and 15 on the fourth; the 256th never showed.
-    EXPECT_EQ(screen.row_text(3), std::string(15, 'x'));
-    expect_cursor(3, 15);
-}
+    {"the_256th_printable_key_is_ignored",
+     {0, 0},
+     "",
+     {x255, "x"},
+     x255,
+     {{0, full_row}, {1, full_row}, {2, full_row}, {3, std::string(15, 'x')}},
+     {3, 15}},
+    // y takes the place Backspace freed, z is over the limit again.
+    {"backspace_at_the_limit_makes_room_again",
+     {0, 0},
+     "",
+     {x255, "x", backspace, "yz"},
+     x255.substr(1) + "y",
+     {{0, full_row}, {1, full_row}, {2, full_row}, {3, std::string(14, 'x') + "y"}},
+     {3, 15}},
+    // b in the last column moves the cursor to (3,0); the blank written into column 79 wrapped
+    // once more, and the second step came back.
+    {"erasing_across_a_wrapped_row",
+     {2, 78},
+     "",
+     {"ab", backspace},
+     "a",
+     {{2, std::string(78, ' ') + "a"}},
+     {2, 79}},
+    // The entry starts on the window's last row: the echo of columns 73 to 79 and then 3 on the
+    // next row scrolls the window once. The prompt moved up one row with the scroll; nothing
+    // else scrolled while erasing.
+    {"escape_across_rows_wrapped_at_the_bottom_of_the_window",
+     {23, 70},
+     "Q? ",
+     {"1234567890", escape, "9"},
+     "9",
+     {{22, std::string(70, ' ') + "Q? 9"}},
+     {22, 74}},
+};
 
-TEST_F(line_entry, backspace_at_the_limit_makes_room_again) {
-    keys.type(std::string(256, 'x'));
-    keys.add(backspace);
-    keys.type("yz"); // y takes the freed place, z is over the limit again
+void PrintTo(const typing_case& c, std::ostream* os) { *os << c.name; }
+
+class typing : public line_entry, public ::testing::WithParamInterface<typing_case> {};
+
+TEST_P(typing, stores_shows_and_leaves_the_cursor) {
+    const typing_case& c = GetParam();
+    start_at(c.start.row, c.start.column);
+    output.write_text(c.prompt);
+    for (const typed& k : c.keys) {
+        if (const auto* text = std::get_if<std::string_view>(&k))
+            keys.type(*text);
+        else
+            keys.add(std::get<key>(k));
+    }
     keys.add(enter);
-    EXPECT_EQ(read_line(), std::string(254, 'x') + "y");
-    EXPECT_EQ(screen.row_text(3), std::string(14, 'x') + "y");
-    expect_cursor(3, 15);
+    EXPECT_EQ(read_line(), c.line);
+    std::vector<std::string> expected(screen_rows);
+    for (const auto& [row, text] : c.rows)
+        expected[static_cast<std::size_t>(row)] = text;
+    EXPECT_EQ(rows(), expected);
+    expect_cursor(c.cursor.row, c.cursor.column);
 }
 
-TEST_F(line_entry, backspace_and_left_each_erase_the_last_character) {
-    output.write_text("Q? ");
-    keys.type("123");
-    keys.add(backspace);
-    keys.add(left);
-    keys.type("4");
-    keys.add(enter);
-    EXPECT_EQ(read_line(), "14");
-    EXPECT_EQ(screen.row_text(0), "Q? 14");
-    expect_cursor(0, 5);
-}
-
-TEST_F(line_entry, erasing_an_empty_line_changes_nothing) {
-    output.write_text("Q? ");
-    const std::vector<std::string> before = rows();
-    keys = scripted_keyboard{backspace, left, escape, enter};
-    EXPECT_EQ(read_line(), "");
-    EXPECT_EQ(rows(), before);
-    expect_cursor(0, 3);
-}
-
-TEST_F(line_entry, escape_erases_everything_back_to_the_prompt) {
-    start_at(4, 0);
-    output.write_text("Q? ");
-    keys.type("-12.5");
-    keys.add(escape);
-    keys.type("6");
-    keys.add(enter);
-    EXPECT_EQ(read_line(), "6");
-    EXPECT_EQ(screen.row_text(4), "Q? 6");
-    expect_cursor(4, 4);
-}
-
-TEST_F(line_entry, erasing_across_a_wrapped_row) {
-    start_at(2, 78);
-    keys.type("ab"); // b in the last column moves the cursor to (3,0)
-    keys.add(backspace);
-    keys.add(enter);
-    EXPECT_EQ(read_line(), "a");
-    // The blank written into column 79 wrapped once more, and the second step came back.
-    EXPECT_EQ(screen.row_text(2), std::string(78, ' ') + "a");
-    EXPECT_EQ(screen.row_text(3), "");
-    expect_cursor(2, 79);
-}
-
-TEST_F(line_entry, escape_across_rows_wrapped_at_the_bottom_of_the_window) {
-    // The entry starts on the window's last row; its echo scrolls the window once.
-    start_at(23, 70);
-    output.write_text("Q? ");
-    keys.type("1234567890"); // columns 73 to 79, then 3 on the next row
-    keys.add(escape);
-    keys.type("9");
-    keys.add(enter);
-    EXPECT_EQ(read_line(), "9");
-    // The prompt moved up one row with the scroll; nothing else scrolled while erasing.
-    EXPECT_EQ(screen.row_text(22), std::string(70, ' ') + "Q? 9");
-    EXPECT_EQ(screen.row_text(23), "");
-    expect_cursor(22, 74);
-}
-
-TEST_F(line_entry, ignored_keys_change_nothing) {
-    output.write_text("Q? ");
-    keys.type("1");
-    for (int i = 0; i < 5; ++i)
-        keys.add(ignored);
-    keys.type("2");
-    keys.add(enter);
-    EXPECT_EQ(read_line(), "12");
-    EXPECT_EQ(screen.row_text(0), "Q? 12");
-    expect_cursor(0, 5);
-}
+INSTANTIATE_TEST_SUITE_P(edits, typing, ::testing::ValuesIn(typing_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(line_entry, end_of_input_before_any_key_ends_the_program) {
     keys = scripted_keyboard{scripted_keyboard::wake{}}; // a wake-up is no key

@@ -11,7 +11,7 @@
 
 #include "console/faults/arithmetic.hpp"
 #include "console/input/scan_number.hpp"
-#include "tests/support/unit_for_tests.hpp"
+#include "tests/support/arithmetic_paths.hpp"
 
 namespace octaloop {
 namespace {

@@ -3,28 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "console/output/console_output.hpp"
-#include "tests/output/recording_hooks.hpp"
-#include "tests/support/unit_for_tests.hpp"
+#include "console/startup/program_end.hpp"
+#include "tests/support/arithmetic_paths.hpp"
+#include "tests/support/test_run_hooks.hpp"
 
 namespace octaloop {
 namespace {
-
-using testing::recording_hooks;
-using testing::stopped_by_break;
-using testing::stopped_by_error;
 
 // One console on a memory screen, the output position starting at (row, column).
 struct console {
     console(int width, int row, int column) : screen(width, row, column) {}
 
     arithmetic math{unit_for_tests()};
-    recording_hooks hooks;
+    test_run_hooks hooks;
     screen_model screen;
     console_output output{screen, math, hooks};
 };
@@ -129,13 +125,13 @@ TEST_F(console_output_test, a_value_that_is_not_finite_stops_with_error_6_showin
             {
                 try {
                     c.output.print_number(value);
-                } catch (const stopped_by_error& stop) {
+                } catch (const error_stopped& stop) {
                     EXPECT_EQ(stop.number, 6);
                     throw;
                 }
             },
-            stopped_by_error);
-        EXPECT_EQ(c.hooks.calls, (std::vector<std::string>{"poll_break", "error_stop 6"}));
+            error_stopped);
+        EXPECT_EQ(c.hooks.polls, 1) << "the break check point comes before the error stop";
         EXPECT_EQ(c.screen.cursor_row(), 5);
         EXPECT_EQ(c.screen.cursor_column(), 10);
         for (int row = 0; row < screen_rows; ++row)
@@ -145,9 +141,9 @@ TEST_F(console_output_test, a_value_that_is_not_finite_stops_with_error_6_showin
 
 TEST_F(console_output_test, a_pending_break_ends_print_text_and_print_number_before_they_show) {
     console c(80, 0, 70);
-    c.hooks.break_pending = true;
-    EXPECT_THROW(c.output.print_text("label that would not fit"), stopped_by_break);
-    EXPECT_THROW(c.output.print_number(1.5f), stopped_by_break);
+    c.hooks.break_from_poll = 1;
+    EXPECT_THROW(c.output.print_text("label that would not fit"), program_ended);
+    EXPECT_THROW(c.output.print_number(1.5f), program_ended);
     // Not even the fit test's line end happened.
     EXPECT_EQ(c.screen.cursor_row(), 0);
     EXPECT_EQ(c.screen.cursor_column(), 70);
@@ -156,10 +152,10 @@ TEST_F(console_output_test, a_pending_break_ends_print_text_and_print_number_bef
 
 TEST_F(console_output_test, write_text_and_line_end_have_no_break_check_and_no_fit_test) {
     console c(80, 0, 78);
-    c.hooks.break_pending = true;
+    c.hooks.break_from_poll = 1;
     c.output.write_text("abcd"); // no fit test: "ab" end row 0, "cd" wrap onto row 1
     c.output.print_line_end();
-    EXPECT_TRUE(c.hooks.calls.empty());
+    EXPECT_EQ(c.hooks.polls, 0);
     EXPECT_EQ(c.screen.row_text(0), std::string(78, ' ') + "ab");
     EXPECT_EQ(c.screen.row_text(1), "cd");
     EXPECT_EQ(c.screen.cursor_row(), 2);
@@ -168,18 +164,18 @@ TEST_F(console_output_test, write_text_and_line_end_have_no_break_check_and_no_f
 TEST_F(console_output_test, result_rows_have_two_blanks_around_the_number) {
     console c(80, 0, 0);
     c.output.print_text("Radiation Resistance = ");
-    c.output.print_number(std::strtof(".4843516051769257", nullptr));
+    c.output.print_number(0.5f);
     c.output.print_text(" Ohms.");
     c.output.print_line_end();
     c.output.print_text("Q = ");
-    c.output.print_number(381.384613037109375f);
-    EXPECT_EQ(c.screen.cursor_column(), 4 + 19); // " 381.3846130371094 ", trailing blank included
+    c.output.print_number(100.5f);
+    EXPECT_EQ(c.screen.cursor_column(), 4 + 7); // " 100.5 ", trailing blank included
     c.output.print_line_end();
-    EXPECT_EQ(c.screen.row_text(0), "Radiation Resistance =  .4843516051769257  Ohms.");
-    EXPECT_EQ(c.screen.row_text(1), "Q =  381.3846130371094");
+    EXPECT_EQ(c.screen.row_text(0), "Radiation Resistance =  .5  Ohms.");
+    EXPECT_EQ(c.screen.row_text(1), "Q =  100.5");
     EXPECT_EQ(c.screen.cursor_row(), 2);
     // Every print_text and print_number passed its break check point, in order.
-    EXPECT_EQ(c.hooks.calls.size(), 5u);
+    EXPECT_EQ(c.hooks.polls, 5);
 }
 
 TEST_F(console_output_test, the_longest_result_row_fits_in_80_columns) {
@@ -217,7 +213,7 @@ TEST_F(console_output_test, banner_heading_credit_and_result_on_40_columns) {
         out.print_line_end();
     line(heading);
     out.print_text("Distributed Capacitance = ");
-    out.print_number(std::strtof("13.11999988555908", nullptr)); // a 19-character text
+    out.print_number(0.1f); // " .1000000014901161 ", a 19-character text
     out.print_line_end();
 
     const std::vector<std::string> expected = {
@@ -238,7 +234,7 @@ TEST_F(console_output_test, banner_heading_credit_and_result_on_40_columns) {
         heading.substr(0, 40),       //
         heading.substr(40),          //
         "Distributed Capacitance =", // 26 + 19 > 40: the number goes to the next row
-        " 13.11999988555908",        //
+        " .1000000014901161",        //
     };
     for (std::size_t row = 0; row < expected.size(); ++row) {
         EXPECT_EQ(c.screen.row_text(static_cast<int>(row)), expected[row]) << "row " << row;

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/output/format_number.hpp"
-#include "tests/support/unit_for_tests.hpp"
+#include "tests/support/arithmetic_paths.hpp"
+#include "tests/support/worked_examples.hpp"
 
 namespace octaloop {
 namespace {
@@ -68,36 +70,14 @@ TEST_F(format_number_test, the_sign_position_holds_the_minus_of_a_negative_value
     EXPECT_EQ(shown(-0.0625f), "-6.25E-002 ");
 }
 
-// The number texts of the two documented runs of the loop dialogue. Each is the display of a
+// The number texts of the two worked examples of the loop dialogue. Each is the display of a
 // single, and 16 digits pin a single down, so the single rebuilt from the text must show it again.
 TEST_F(format_number_test, results_of_the_documented_dialogue_runs) {
-    const char* const texts[] = {
-        // side 2, 14 MHz, 0.75 inch, 100 W
-        " .4843516051769257 ",
-        " 1.721284724771976E-002 ",
-        " .9656816720962524 ",
-        " 4.349226401245687E-006 ",
-        " 382.5779418945312 ",
-        " 29.71475601196289 ",
-        " 381.3846130371094 ",
-        " 3.670835122466087E-002 ",
-        " 13.11999988555908 ",
-        " 3819.80810546875 ",
-        // side 1, 7 MHz, 0.5 inch, 50 W
-        " 1.891998457722366E-003 ",
-        " 1.054067350924015E-002 ",
-        " .152179554104805 ",
-        " 2.034974841080839E-006 ",
-        " 89.50286865234375 ",
-        " 254.0300750732422 ",
-        " 3599.50244140625 ",
-        " 1.944713178090751E-003 ",
-        " 6.559999942779541 ",
-        " 4013.513427734375 ",
-    };
-    for (const char* text : texts) {
-        const float value = std::strtof(text, nullptr);
-        EXPECT_EQ(shown(value), text);
+    for (const examples::worked_example* example : {&examples::first, &examples::second}) {
+        for (const std::string_view text : example->numbers) {
+            const float value = std::strtof(std::string(text).c_str(), nullptr);
+            EXPECT_EQ(shown(value), text);
+        }
     }
 }
 

@@ -1,10 +1,10 @@
-// A run_hooks for tests: counts the break check points, can make one of them a break, and turns
-// the error stop into an exception the test can catch.
+// The run_hooks of every test: counts the break check points, can have a break pending from one
+// of them on, and turns the error stop into an exception the test can catch. A pending break ends
+// the program the way the run-time's does, with program_end().
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "console/output/run_hooks.hpp"
 #include "console/startup/program_end.hpp"
@@ -20,17 +20,17 @@ class test_run_hooks final : public run_hooks {
     // Called at every break check point, before a break is acted on (for looking at the
     // screen while the entry waits).
     std::function<void()> on_poll;
-    // The check point with this number (1 for the first) finds a break pending; 0 for never.
-    int break_at_poll = 0;
+    // From the check point with this number on (1 for the first) a break is pending; 0 for never.
+    long break_from_poll = 0;
 
     void poll_break() override {
         ++polls;
         if (on_poll) on_poll();
-        if (polls == break_at_poll) program_end();
+        if (break_from_poll != 0 && polls >= break_from_poll) program_end();
     }
     [[noreturn]] void error_stop(std::uint16_t number) override { throw error_stopped{number}; }
 
-    int polls = 0;
+    long polls = 0;
 };
 
 } // namespace octaloop
