@@ -45,8 +45,9 @@
       if (rows[row].textContent !== text) rows[row].textContent = text;
     },
     placeCursor: function (row, column, shown) {
+      // The cell sizes are the style sheet's: one character wide, one --row high.
       cursor.style.left = column + 'ch';
-      cursor.style.top = (row * 20 + 16) + 'px';
+      cursor.style.top = 'calc(' + (row + 1) + ' * var(--row) - var(--cursor-height) - 1px)';
       cursor.dataset.row = row;
       cursor.dataset.column = column;
       cursor.hidden = !shown;
