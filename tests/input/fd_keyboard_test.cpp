@@ -199,19 +199,24 @@ TEST(fd_keyboard, wake_while_blocked_returns_at_once) {
     signaller.join();
 }
 
-TEST(fd_keyboard, waiting_takes_no_processor_time) {
-    test_pipe input;
-    test_pipe wake;
-    fd_keyboard keys(input.read_end, wake.read_end, false);
+// A key typed 200 ms from now is the next key, and waiting for it takes next to no processor
+// time: a loop around poll() would burn the whole 200 ms, a blocked thread uses nothing.
+void expect_a_wait_without_processor_time(fd_keyboard& keys, test_pipe& input) {
     std::thread writer([&] {
         std::this_thread::sleep_for(200ms);
         input.write("9");
     });
     const std::chrono::nanoseconds before = thread_cpu_time();
     EXPECT_EQ(next_key(keys), printable('9'));
-    // A loop around poll() would burn the whole 200 ms; a blocked thread uses next to nothing.
     EXPECT_LT(thread_cpu_time() - before, 20ms);
     writer.join();
+}
+
+TEST(fd_keyboard, waiting_takes_no_processor_time) {
+    test_pipe input;
+    test_pipe wake;
+    fd_keyboard keys(input.read_end, wake.read_end, false);
+    expect_a_wait_without_processor_time(keys, input);
 }
 
 TEST(fd_keyboard, closed_wake_pipe_is_no_endless_wake) {
@@ -219,14 +224,7 @@ TEST(fd_keyboard, closed_wake_pipe_is_no_endless_wake) {
     test_pipe wake;
     fd_keyboard keys(input.read_end, wake.read_end, false);
     wake.close_write(); // poll() now reports a hang-up on the wake pipe for ever
-    std::thread writer([&] {
-        std::this_thread::sleep_for(200ms);
-        input.write("9");
-    });
-    const std::chrono::nanoseconds before = thread_cpu_time();
-    EXPECT_EQ(next_key(keys), printable('9'));
-    EXPECT_LT(thread_cpu_time() - before, 20ms);
-    writer.join();
+    expect_a_wait_without_processor_time(keys, input);
 }
 
 void on_usr1(int) {}

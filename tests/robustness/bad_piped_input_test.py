@@ -139,6 +139,16 @@ class bad_piped_input(unittest.TestCase):
         self.assertEqual(rows[0:8], [*TITLE_ROWS, "", CREDIT_ROW, "", "", ""])
         return "\n".join(rows[8:])
 
+    def check_first_example_through(self, garbage, after_each_answer=b""):
+        """About a megabyte of `garbage` before each of the first example's answers, and
+        `after_each_answer` between the answer and its newline: the run must read the answers
+        and show the first example as if nothing else had been typed."""
+        filler = garbage * (MEGABYTE // len(garbage))
+        data = b"".join(filler + a.encode() + after_each_answer + b"\n" for a in FIRST_ANSWERS)
+        rest = self.run_and_check_end(data)
+        expected = "".join(entry(p, a) for p, a in zip(PROMPTS, FIRST_ANSWERS)) + FIRST_LISTING
+        self.assertEqual(rest, expected)
+
     def test_megabytes_of_printable_keys_without_a_newline_keep_the_first_255(self):
         # Every printable code in turn, so the kept characters show which ones were kept.
         alphabet = bytes(range(32, 127))
@@ -169,11 +179,7 @@ class bad_piped_input(unittest.TestCase):
         # nothing that follows it.
         garbage = (b"\x80\xbf\xfe\xff\xc0\xaf\xc1\xbf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80"
                    b"\xf8\x88\x80\x80\x80\xc3\xe2\x82\xf0\x9f\x98")
-        filler = garbage * (MEGABYTE // len(garbage))
-        data = b"".join(filler + a.encode() + b"\xc3\n" for a in FIRST_ANSWERS)
-        rest = self.run_and_check_end(data)
-        expected = "".join(entry(p, a) for p, a in zip(PROMPTS, FIRST_ANSWERS)) + FIRST_LISTING
-        self.assertEqual(rest, expected)
+        self.check_first_example_through(garbage, after_each_answer=b"\xc3")
 
     def test_megabytes_of_escape_sequences_before_the_answers_change_nothing(self):
         # Arrow and function keys of several terminals, a Left arrow on an empty line, private
@@ -181,12 +187,7 @@ class bad_piped_input(unittest.TestCase):
         sequences = [b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D", b"\x1b[1;5C", b"\x1b[15~",
                      b"\x1b[[A", b"\x1bOP", b"\x1bOD", b"\x1b[?25h", b"\x1b[200~", b"\x1ba",
                      b"\x1b\x1b[H", b"\x1b[" + b"1;" * 20 + b"m"]
-        garbage = b"".join(sequences)
-        filler = garbage * (MEGABYTE // len(garbage))
-        data = b"".join(filler + a.encode() + b"\n" for a in FIRST_ANSWERS)
-        rest = self.run_and_check_end(data)
-        expected = "".join(entry(p, a) for p, a in zip(PROMPTS, FIRST_ANSWERS)) + FIRST_LISTING
-        self.assertEqual(rest, expected)
+        self.check_first_example_through(b"".join(sequences))
 
     def test_an_endless_escape_sequence_neither_grows_memory_nor_keeps_more_than_255(self):
         data = b"\x1b[" + b"7" * (8 * MEGABYTE)
