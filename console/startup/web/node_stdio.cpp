@@ -8,12 +8,23 @@
 // process.stdin, so a read sleeps until bytes arrive. A descriptor that another process made
 // non-blocking answers EAGAIN instead; node has no blocking wait for a descriptor, so then the
 // read is tried again after a short sleep (Atomics.wait sleeps without using the processor).
+//
+// A file of answers is read one byte at a time: the bytes after the last key used belong to
+// whatever reads the file next, and node has no call that moves a descriptor's offset back.
 EM_JS(int, node_read_stdin, (unsigned char* bytes, int size), {
     const fs = require('fs');
+    if (Module.octaloopStdinIsFile === undefined) {
+        try {
+            Module.octaloopStdinIsFile = fs.fstatSync(0).isFile();
+        } catch (e) {
+            Module.octaloopStdinIsFile = false;
+        }
+    }
+    const wanted = Module.octaloopStdinIsFile ? 1 : size;
     const pause = new Int32Array(new SharedArrayBuffer(4));
     for (;;) {
         try {
-            return fs.readSync(0, HEAPU8, bytes, size, null);
+            return fs.readSync(0, HEAPU8, bytes, wanted, null);
         } catch (e) {
             if (e.code !== 'EAGAIN') return 0; // EOF and errors: no key can come any more
             Atomics.wait(pause, 0, 0, 10);

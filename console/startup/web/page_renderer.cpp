@@ -24,7 +24,7 @@ void page_renderer::attach(const screen_model& model) {
     changed_.fill(true);
 }
 
-void page_renderer::cell_written(int row, int, std::uint8_t) { changed_[row] = true; }
+void page_renderer::cells_written(int row, int, std::string_view) { changed_[row] = true; }
 
 void page_renderer::next_row(int, int, bool scrolled) {
     // Scrolling moves every row of the window; row 24 stays as it is.

@@ -1,8 +1,10 @@
-// The screen drawn into the page: after every write, each row that changed is sent whole, as
-// the text of its cells in the PC character set's symbols, and the cursor is placed.
+// The screen drawn into the page: at every flush (before a key wait and at the end), each row
+// that changed since is sent whole, as the text of its cells in the PC character set's symbols,
+// and the cursor is placed.
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "console/output/screen_model.hpp"
 
@@ -13,7 +15,7 @@ class page_renderer final : public screen_renderer {
     // The model whose cells are drawn; every row is drawn at the first flush.
     void attach(const screen_model& model);
 
-    void cell_written(int row, int column, std::uint8_t code) override;
+    void cells_written(int row, int column, std::string_view codes) override;
     void next_row(int from_row, int to_row, bool scrolled) override;
     void moved(int from_row, int from_column, int to_row, int to_column) override;
     void cleared() override;

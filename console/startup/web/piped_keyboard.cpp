@@ -18,6 +18,8 @@ keyboard::wait_result piped_keyboard::wait() {
     }
 }
 
+bool piped_keyboard::key_waiting() { return ready_ || decode_held_bytes() || ended_; }
+
 key piped_keyboard::take() {
     const key k = ready_.value_or(key{});
     ready_.reset();

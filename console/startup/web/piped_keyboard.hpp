@@ -21,6 +21,9 @@ class piped_keyboard final : public keyboard {
     // Sleeps in the read until bytes arrive; nothing can wake it early (no signal reaches the
     // dialogue here), so the answer is a key or the end of the input.
     wait_result wait() override;
+    // Only what is already read can be told without blocking (node has no poll on a descriptor):
+    // at the end of a block read the output is shown before the next read.
+    bool key_waiting() override;
     key take() override;
     void drop_waiting() override;
 

@@ -49,15 +49,22 @@ const octaloop::arithmetic_unit& unit() {
     return octaloop::chosen_unit(octaloop::setting_answer::absent);
 }
 
-// Runs the dialogue to its end; 0, or internal_error_status for an unexpected exception.
-template <typename Run> int until_the_end(Run&& run) {
+// Runs the dialogue on `run` to its end, then shows what the screen still holds back; 0, or
+// internal_error_status for an unexpected exception.
+int until_the_end(octaloop::run_time& run, octaloop::screen_model& screen) {
+    int status = 0;
     try {
-        run();
+        octaloop::run_loop_dialogue(run);
     } catch (const octaloop::program_ended&) {
     } catch (...) {
-        return internal_error_status;
+        status = internal_error_status;
     }
-    return 0;
+    try {
+        screen.flush();
+    } catch (const octaloop::program_ended&) {
+        // The output's reader has gone away: there is nobody left to show anything to.
+    }
+    return status;
 }
 
 int run_piped() {
@@ -65,11 +72,9 @@ int run_piped() {
     stdout_sink sink;
     stream_renderer renderer(sink);
     piped_keyboard keys;
-    return until_the_end([&] {
-        screen_model screen(piped_width, piped_start_row, start_column, &renderer);
-        run_time run(unit(), screen, keys);
-        run_loop_dialogue(run);
-    });
+    screen_model screen(piped_width, piped_start_row, start_column, &renderer);
+    run_time run(unit(), screen, keys);
+    return until_the_end(run, screen);
 }
 
 } // namespace
@@ -81,13 +86,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void octaloop_run_page(int width) {
     page_renderer renderer;
     page_keyboard keys;
     page_run_events events;
-    const int status = until_the_end([&] {
-        screen_model screen(width == 40 ? 40 : 80, page_start_row, start_column, &renderer);
-        renderer.attach(screen);
-        run_time run(unit(), screen, keys, &events);
-        run_loop_dialogue(run);
-    });
-    page_dialogue_ended(status);
+    screen_model screen(width == 40 ? 40 : 80, page_start_row, start_column, &renderer);
+    renderer.attach(screen);
+    run_time run(unit(), screen, keys, &events);
+    page_dialogue_ended(until_the_end(run, screen));
 }
 
 int main() {
