@@ -27,9 +27,7 @@ key_decoder::step key_decoder::feed(std::uint8_t byte) {
     case state::escape:
         if (byte == '[') {
             state_ = state::csi;
-            csi_first_parameter_ = 0;
-            csi_in_first_parameter_ = true;
-            csi_unusual_ = false;
+            csi_ = csi_fields{};
             ++sequence_length_;
             return {};
         }
@@ -38,10 +36,9 @@ key_decoder::step key_decoder::feed(std::uint8_t byte) {
             ++sequence_length_;
             return {};
         }
-        // Alt with a printable key (or with Backspace) sends ESC and that byte: one key.
-        if (is_printable(byte) || byte == 127) return end_sequence(ignored_key, true);
-        // A control byte or another ESC cannot belong to an escape sequence: the ESC was a
-        // lone Esc, and the byte is a key of its own (piped "\x1b\r" is Esc, then Enter).
+        // Only "[" and "O" continue an escape sequence. After any other byte the ESC was the Esc
+        // key, and the byte is the next key: "12", Esc, "2" typed quickly enters 2, and Alt+2
+        // (which terminals send as ESC and "2") clears the answer and types the 2.
         return end_sequence(of_kind(key_kind::escape), false);
 
     case state::csi: return csi_byte(byte);
@@ -114,23 +111,27 @@ key_decoder::step key_decoder::csi_byte(std::uint8_t byte) {
             ++sequence_length_;
             return {};
         }
-        // The Left arrow: "ESC [ D", and with a modifier "ESC [ 1 ; m D" (Ctrl, Alt, Shift).
-        // A modified Left erases like the plain one.
-        const bool left = byte == 'D' && !csi_unusual_ && csi_first_parameter_ <= 1;
-        return end_sequence(left ? of_kind(key_kind::left) : ignored_key, true);
+        return csi_final(byte);
     }
     if (is_csi_parameter(byte)) {
-        if (byte == ';') {
-            csi_in_first_parameter_ = false;
+        if (csi_.intermediate) {
+            csi_.unusual = true; // parameters after an intermediate: no form anyone sends
+        } else if (byte == '?' && sequence_length_ == 2) {
+            csi_.private_marker = true;
+        } else if (byte == ';') {
+            ++csi_.parameter_index;
         } else if (byte <= '9') {
-            // Only "is it 0 or 1" matters: stop growing well before any overflow.
-            if (csi_in_first_parameter_ && csi_first_parameter_ < 1000)
-                csi_first_parameter_ = csi_first_parameter_ * 10 + (byte - '0');
+            if (csi_.parameter_index < csi_fields::kept_parameters) {
+                int& value = csi_.parameters[csi_.parameter_index];
+                // Stop growing well before any overflow; no answer or key needs more.
+                if (value < csi_fields::parameter_limit) value = value * 10 + (byte - '0');
+            }
         } else {
-            csi_unusual_ = true; // ':' or a private marker such as '?'
+            csi_.unusual = true; // ':' or another private marker
         }
     } else if (is_csi_intermediate(byte)) {
-        csi_unusual_ = true;
+        if (byte != '$' || csi_.intermediate) csi_.unusual = true;
+        csi_.intermediate = true;
     } else {
         // A control byte, DEL or a byte from 0x80 up cannot continue the sequence: what came of
         // it is one ignored key, and the byte is decoded on its own.
@@ -138,6 +139,38 @@ key_decoder::step key_decoder::csi_byte(std::uint8_t byte) {
     }
     if (sequence_too_long()) return end_sequence(ignored_key, true);
     return {};
+}
+
+key_decoder::step key_decoder::csi_final(std::uint8_t byte) {
+    const bool plain = !csi_.private_marker && !csi_.intermediate && !csi_.unusual;
+    const bool dollar = csi_.intermediate && !csi_.unusual;
+    const int count = csi_.parameter_index + 1;
+    const int first = csi_.parameters[0];
+    const int second = csi_.parameters[1];
+
+    // The Left arrow: "ESC [ D", and with a modifier "ESC [ 1 ; m D" (Ctrl, Alt, Shift). A
+    // modified Left erases like the plain one.
+    if (byte == 'D' && plain && first <= 1) return end_sequence(of_kind(key_kind::left), true);
+
+    // The terminal's answers to the queries the program sends at start. They arrive in the
+    // input among the keys and are never keys themselves: the cursor position report
+    // "ESC [ row ; column R", the mode report "ESC [ ? mode ; state $ y" and the device
+    // attributes "ESC [ ? ... c".
+    std::optional<terminal_report> report;
+    if (byte == 'R' && plain && count == 2 && first >= 1 && second >= 1) {
+        report = terminal_report{terminal_report::kind::cursor_position, first, second};
+    } else if (byte == 'y' && csi_.private_marker && dollar && count == 2) {
+        report = terminal_report{terminal_report::kind::mode_state, first, second};
+    } else if (byte == 'c' && csi_.private_marker && !csi_.intermediate && !csi_.unusual) {
+        report = terminal_report{terminal_report::kind::device_attributes, 0, 0};
+    }
+    if (report) {
+        step answered = end_sequence(ignored_key, true);
+        answered.produced.reset();
+        answered.report = report;
+        return answered;
+    }
+    return end_sequence(ignored_key, true);
 }
 
 bool key_decoder::sequence_too_long() { return ++sequence_length_ >= longest_sequence; }

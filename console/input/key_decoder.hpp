@@ -10,6 +10,21 @@
 
 namespace octaloop {
 
+// What a terminal writes into its input in answer to a query, among the keys typed.
+struct terminal_report {
+    enum class kind {
+        cursor_position,   // "ESC [ row ; column R": `first` the row, `second` the column, from 1
+        mode_state,        // "ESC [ ? mode ; state $ y": `first` the mode, `second` its state
+                           // (0 not known, 1 set, 2 reset, 3 set for good, 4 reset for good)
+        device_attributes, // "ESC [ ? ... c": the answer every terminal gives, sent last
+    };
+    kind what;
+    int first = 0;
+    int second = 0;
+
+    friend bool operator==(const terminal_report&, const terminal_report&) = default;
+};
+
 class key_decoder {
   public:
     // An escape sequence (or an unfinished UTF-8 character) longer than this is ended as one
@@ -33,9 +48,12 @@ class key_decoder {
         // False when the byte could not continue the pending sequence: `produced` is the key the
         // sequence ended as (a lone Esc, or an ignored key), and the same byte must be fed again.
         bool byte_taken = true;
+        // A terminal's answer this byte completed. It is no key: `produced` is empty then.
+        std::optional<terminal_report> report{};
     };
 
-    // Feeds one byte. Every byte ends up in exactly one key (or in the LF of a CR LF).
+    // Feeds one byte. Every byte ends up in exactly one key, in the LF of a CR LF, or in a
+    // terminal's answer.
     step feed(std::uint8_t byte);
 
     // True while the bytes fed so far are the start of a key not yet given: a lone Esc that may
@@ -62,6 +80,8 @@ class key_decoder {
 
     step ground_byte(std::uint8_t byte);
     step csi_byte(std::uint8_t byte);
+    // The final byte of a CSI sequence: the key or the answer the sequence was.
+    step csi_final(std::uint8_t byte);
     // Ends the pending sequence as `k` and returns to the ground state.
     step end_sequence(key k, bool byte_taken);
     // Counts one more byte of the pending sequence; true when it has reached the length bound.
@@ -72,12 +92,20 @@ class key_decoder {
     bool after_cr_ = false;   // the previous byte was a CR that gave Enter (piped input)
     int sequence_length_ = 0; // bytes of the pending sequence so far
     int utf8_missing_ = 0;    // continuation bytes still due
-    // For telling a (possibly modified) Left arrow "ESC [ D", "ESC [ 1 ; 5 D" from other CSI
-    // sequences: the first parameter's value so far, whether a ';' ended it, and whether any
-    // byte other than digits and ';' came.
-    int csi_first_parameter_ = 0;
-    bool csi_in_first_parameter_ = true;
-    bool csi_unusual_ = false;
+    // What tells a (possibly modified) Left arrow "ESC [ D", "ESC [ 1 ; 5 D" and the terminal's
+    // answers from every other CSI sequence.
+    struct csi_fields {
+        static constexpr int kept_parameters = 2;
+        static constexpr int parameter_limit = 100000;
+        int parameters[kept_parameters] = {0, 0}; // the first two, as far as they have come
+        int parameter_index = 0;                  // how many ';' came
+        bool private_marker = false;              // "?" right after "ESC ["
+        bool intermediate = false;                // a byte from 0x20 to 0x2F came
+        // Anything else: another marker, ':', an intermediate other than one "$", parameters
+        // after an intermediate.
+        bool unusual = false;
+    };
+    csi_fields csi_;
 };
 
 } // namespace octaloop

@@ -19,9 +19,19 @@ void erase_last(console_output& output, std::string& line) {
     output.write_text("\x1d");
 }
 
+// After a suspend the shell has written its job messages and left the cursor elsewhere, most
+// often at the start of a fresh row: the entry is drawn again there, what stood before it and
+// every character typed so far, so that the echo and the erasing go on from it.
+void redraw_entry(console_output& output, std::string_view lead, const std::string& line) {
+    output.screen().restart_row();
+    output.write_text(lead);
+    output.write_text(line);
+}
+
 } // namespace
 
-std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks) {
+std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks,
+                            std::string_view lead) {
     std::string line;
     screen_model& screen = output.screen();
     const bool cursor_was_shown = screen.cursor_is_shown();
@@ -32,6 +42,7 @@ std::string read_input_line(console_output& output, keyboard& keys, run_hooks& h
     bool any_key_taken = false;
     for (bool entered = false; !entered;) {
         hooks.poll_break();
+        if (hooks.take_redraw_request()) redraw_entry(output, lead, line);
         // The prompt and the echo so far are shown whenever the entry would have to wait; keys
         // that are there already are taken first, and what they echo goes out with the rest.
         if (!keys.key_waiting()) screen.flush();

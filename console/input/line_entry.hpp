@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "console/input/keyboard.hpp"
 #include "console/output/console_output.hpp"
@@ -16,7 +17,10 @@ inline constexpr std::size_t input_line_limit = 255;
 // hooks.poll_break() before taking each key and on every pass of the wait, and makes the output
 // visible (screen_model::flush) before a wait that would block. Ends the program
 // (program_end) when the input ends before any key of this line; a partly typed line at the end
-// of input is taken as if Enter had been pressed.
-std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks);
+// of input is taken as if Enter had been pressed. `lead` is what stands before the entry (the
+// prompt and "? "): when a check point asks for a redraw (hooks.take_redraw_request()), the
+// entry is drawn again on a fresh start of the row, `lead` and the characters typed so far.
+std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks,
+                            std::string_view lead = {});
 
 } // namespace octaloop

@@ -11,7 +11,8 @@ single input_number(console_output& output, keyboard& keys, run_hooks& hooks,
     // No fit test: a prompt that reaches the right margin simply wraps there.
     output.write_text(prompt);
     output.write_text("? ");
-    const std::string line = read_input_line(output, keys, hooks);
+    const std::string line =
+        read_input_line(output, keys, hooks, /*lead=*/std::string(prompt) + "? ");
     output.print_line_end();
     // A value too large for a single latches error 6 here, reported at the statement's end.
     return output.math().to_single(scan_number(output.math(), line));

@@ -19,16 +19,19 @@ class console_output {
     void write_text(std::string_view codes);
     // The line end (code 13): no fit test, no break check.
     void print_line_end();
-    // Break check, fit test, then write_text.
+    // Break check (and the current row drawn again when the terminal was given away meanwhile),
+    // fit test, then write_text.
     void print_text(std::string_view text);
-    // Break check, the number display form (error 6 for a value that is not finite, nothing of it
-    // shown), fit test, then write_text.
+    // The same break check, the number display form (error 6 for a value that is not finite,
+    // nothing of it shown), fit test, then write_text.
     void print_number(single value);
 
     screen_model& screen() { return *screen_; }
     arithmetic& math() { return *math_; }
 
   private:
+    // The break check point, and the redraw a suspend asks for.
+    void check_point();
     void fit(std::size_t length);
 
     screen_model* screen_;

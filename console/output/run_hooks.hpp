@@ -14,6 +14,11 @@ class run_hooks {
     // Reports run-time error `number` (a pending arithmetic fault takes its place) and ends the
     // program.
     [[noreturn]] virtual void error_stop(std::uint16_t number) = 0;
+    // True once after a check point found that the terminal had been given back and taken again
+    // (a suspend and a continue): the shell may have written over the screen and moved the
+    // cursor, so the caller draws again what the user needs to go on. A screen that is never
+    // given away never asks for this.
+    virtual bool take_redraw_request() { return false; }
 
   protected:
     ~run_hooks() = default;

@@ -139,6 +139,22 @@ void screen_model::show_cursor(bool shown) {
     if (renderer_) renderer_->cursor_shown(shown);
 }
 
+void screen_model::restart_row() {
+    const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_;
+    std::fill(begin, begin + width_, blank_code);
+    cursor_column_ = 0;
+    if (renderer_) renderer_->row_restarted();
+}
+
+void screen_model::redraw_row() {
+    const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_;
+    // Stored codes are never control codes the character output acts on, so writing them again
+    // stores them again, one cell each.
+    const std::string codes(begin, begin + cursor_column_);
+    restart_row();
+    write_text(codes);
+}
+
 void screen_model::flush() {
     if (renderer_) renderer_->flush();
 }

@@ -32,6 +32,9 @@ class screen_renderer {
     virtual void homed(int from_row, int from_column) { moved(from_row, from_column, 0, 0); }
     // Form feed: every cell blank, output position at row 0, column 0.
     virtual void cleared() = 0;
+    // restart_row(): the current row is blank and the output position at its column 0, on the
+    // row where the terminal's cursor stands now.
+    virtual void row_restarted() = 0;
     virtual void bell() = 0;
     virtual void cursor_shown(bool shown) = 0;
     // The program is about to wait or to end: everything so far must now be visible.
@@ -55,6 +58,15 @@ class screen_model {
     // (for a key, or stopped) and when it ends; in between, a run's output piles up and reaches
     // the terminal or pipe in one write.
     void flush();
+
+    // For a terminal that was given away and taken again, whose cursor may now stand anywhere
+    // (after a shell's job messages, most often at the start of a fresh row): the current row
+    // starts again, blank, at column 0, on the terminal's row under the cursor. The row number
+    // stays. Not a control code: nothing of the character output does this.
+    void restart_row();
+    // The current row's codes before the output position, drawn again after restart_row(), so
+    // the output goes on at the same column after what it belongs to.
+    void redraw_row();
 
     int width() const { return width_; }
     int cursor_row() const { return cursor_row_; }

@@ -74,6 +74,8 @@ void stream_renderer::moved(int from_row, int from_column, int to_row, int to_co
 
 void stream_renderer::homed(int, int) { send_held_rows(); }
 void stream_renderer::cleared() { send_held_rows(); }
+// Only a terminal drawn with escape sequences is asked for this; a stream goes on a new line.
+void stream_renderer::row_restarted() { next_row(0, 0, false); }
 void stream_renderer::bell() {}
 void stream_renderer::cursor_shown(bool) {}
 

@@ -31,6 +31,7 @@ class stream_renderer final : public screen_renderer {
     void moved(int from_row, int from_column, int to_row, int to_column) override;
     void homed(int from_row, int from_column) override;
     void cleared() override;
+    void row_restarted() override;
     void bell() override;
     void cursor_shown(bool shown) override;
     void flush() override;

@@ -21,6 +21,8 @@ void terminal_renderer::homed(int, int) { sink_->write(escape_sequences::home); 
 
 void terminal_renderer::cleared() { sink_->write(escape_sequences::home_and_clear); }
 
+void terminal_renderer::row_restarted() { sink_->write(escape_sequences::restart_row); }
+
 void terminal_renderer::bell() { sink_->write(escape_sequences::bell); }
 
 void terminal_renderer::cursor_shown(bool shown) {

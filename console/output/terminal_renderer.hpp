@@ -16,6 +16,7 @@ namespace octaloop {
 //   move in a row   CHA, "\x1b[<column + 1>G";
 //   move of rows    CUU or CUD by the row difference, then CHA;
 //   VT, FF          "\x1b[H", "\x1b[H\x1b[2J";
+//   row restarted   "\r\x1b[K";
 //   BEL             "\a";
 //   cursor          "\x1b[?25h" shown, "\x1b[?25l" hidden.
 class terminal_renderer final : public screen_renderer {
@@ -27,6 +28,7 @@ class terminal_renderer final : public screen_renderer {
     void moved(int from_row, int from_column, int to_row, int to_column) override;
     void homed(int from_row, int from_column) override;
     void cleared() override;
+    void row_restarted() override;
     void bell() override;
     void cursor_shown(bool shown) override;
     void flush() override;

@@ -10,8 +10,8 @@ bool output_is_terminal(bool output_isatty, const char* term) {
     return !type.empty() && type != "dumb";
 }
 
-int screen_width_for(bool output_terminal, int terminal_columns) {
-    if (output_terminal && terminal_columns > 0 && terminal_columns < 80) return 40;
+int screen_width_for(bool output_isatty, int terminal_columns) {
+    if (output_isatty && terminal_columns > 0 && terminal_columns < 80) return 40;
     return 80;
 }
 

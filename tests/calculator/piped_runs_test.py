@@ -73,6 +73,14 @@ class worked_examples(unittest.TestCase):
         self.assertEqual(out, BANNER + entries(["2", "14", "0.75", "100"]) + HEADING_ROWS
                          + listing(FIRST_EXAMPLE[1]))
 
+    def test_esc_with_a_key_right_after_it_clears_the_line_and_types_the_key(self):
+        # Alt+2 arrives as ESC and "2", as do Esc and 2 typed quickly: the 0.75 goes, 2 counts.
+        # The transcript holds each row's final text, so the run reads as if 2 had been typed.
+        _, with_esc, _ = run(b"2\n14\n0.75\x1b2\n100\n")
+        _, typed_plainly, _ = run(b"2\n14\n2\n100\n")
+        self.assertIn(PROMPTS[2] + "2\n", with_esc)
+        self.assertEqual(with_esc, typed_plainly)
+
     def test_negative_side_and_diameter_give_the_full_listing_with_these_signs(self):
         numbers = list(FIRST_EXAMPLE[1])
         for i in (3, 4, 5, 6, 7, 8):  # inductance .. distributed capacitance change sign

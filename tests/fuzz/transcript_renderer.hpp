@@ -63,6 +63,7 @@ class transcript_renderer final : public screen_renderer {
     // The program writes no VT, FF or BEL, and no key makes it write one.
     void homed(int, int) override { broken("VT in the program's output"); }
     void cleared() override { broken("FF in the program's output"); }
+    void row_restarted() override { broken("a row restarted without a suspend"); }
     void bell() override { broken("BEL in the program's output"); }
     void cursor_shown(bool shown) override {
         cursor_shown_ = shown;

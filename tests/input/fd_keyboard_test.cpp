@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <time.h>
 #include <unistd.h>
@@ -120,18 +121,21 @@ TEST(fd_keyboard, empty_input_ends_at_once) {
 }
 
 TEST(fd_keyboard, on_a_pipe_the_next_byte_decides_about_an_escape) {
-    // No pause counts on a pipe: ESC followed later by "a" is Alt+a, however long the gap.
+    // No pause counts on a pipe: ESC followed later by "a" is Esc and a, however long the gap,
+    // and ESC followed later by "[D" is the Left arrow.
     test_pipe input;
     fd_keyboard keys(input.read_end, -1, false);
     std::thread writer([&] {
         input.write("\x1b");
         std::this_thread::sleep_for(100ms); // twice the terminal's Esc wait
-        input.write("a\n");
+        input.write("a\x1b");
+        std::this_thread::sleep_for(100ms);
+        input.write("[D\n");
         input.close_write();
     });
     const std::vector<key> taken = keys_until_end(keys);
     writer.join();
-    EXPECT_EQ(taken, (std::vector<key>{ignored, enter}));
+    EXPECT_EQ(taken, (std::vector<key>{escape, printable('a'), left, enter}));
 }
 
 TEST(fd_keyboard, on_a_terminal_a_pause_after_escape_makes_it_a_lone_esc) {
@@ -174,6 +178,42 @@ TEST(fd_keyboard, on_a_terminal_lf_is_enter_only_in_the_keys_typed_before_raw_mo
     EXPECT_EQ(next_key(keys), printable('1'));
     EXPECT_EQ(next_key(keys), ignored);
     EXPECT_EQ(next_key(keys), enter);
+}
+
+// The terminal's answers at start, read among the keys typed before and while they arrive.
+TEST(fd_keyboard, answers_are_collected_and_the_keys_among_them_kept_in_order) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    keys.count_as_typed_ahead(2); // "1" and an LF typed before raw mode
+    input.write("1\n\x1b[5;17R2\x1b[?25;2$y\x1b[?7;1$y\x1b[?64;1;2c3");
+    const terminal_found found = keys.collect_answers(5000);
+    EXPECT_TRUE(found.all_answered);
+    EXPECT_EQ(found.cursor_row, 4);
+    EXPECT_EQ(found.cursor_column, 16);
+    EXPECT_EQ(found.cursor_visible, false);
+    EXPECT_EQ(found.autowrap, true);
+    // The last answer ended the reading: the 3 typed after it is still in the input.
+    pollfd waiting{input.read_end, POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 1);
+    EXPECT_EQ(next_key(keys), printable('1'));
+    EXPECT_EQ(next_key(keys), enter);
+    EXPECT_EQ(next_key(keys), printable('2'));
+    EXPECT_EQ(next_key(keys), printable('3'));
+}
+
+TEST(fd_keyboard, no_answer_ends_the_collecting_at_its_deadline_and_a_late_one_is_dropped) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    input.write("7");
+    const auto start = std::chrono::steady_clock::now();
+    const terminal_found found = keys.collect_answers(100);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_FALSE(found.all_answered);
+    EXPECT_FALSE(found.cursor_column);
+    // The answers come after all, behind the key typed meanwhile: they are no keys.
+    input.write("\x1b[5;17R\x1b[?25;1$y\x1b[?1;2c8");
+    EXPECT_EQ(next_key(keys), printable('7'));
+    EXPECT_EQ(next_key(keys), printable('8'));
 }
 
 TEST(fd_keyboard, wake_byte_gives_woken_and_is_drained) {

@@ -103,9 +103,31 @@ const decoder_case decoder_cases[] = {
     {"F5", "\x1b[15~", {ignored}, {ignored}},
     {"Shift+F12", "\x1b[24;2~", {ignored}, {ignored}},
     {"CSI with an intermediate byte", "\x1b[1 q", {ignored}, {ignored}},
-    {"Alt+x is one key", "\x1bx", {ignored}, {ignored}},
+    {"Alt+x is Esc, then x", "\x1bx", {escape, printable('x')}, {escape, printable('x')}},
+    {"12, Esc and 2 typed at once: Esc, then the 2",
+     "12\x1b"
+     "2",
+     {printable('1'), printable('2'), escape, printable('2')},
+     {printable('1'), printable('2'), escape, printable('2')}},
     {"Alt+[ then a pause is one key", "\x1b[", {ignored}, {ignored}},
-    {"Alt+Backspace is one key", "\x1b\x7f", {ignored}, {ignored}},
+    {"Alt+Backspace is Esc, then Backspace", "\x1b\x7f", {escape, backspace}, {escape, backspace}},
+    {"Esc, then a blank", "\x1b ", {escape, printable(' ')}, {escape, printable(' ')}},
+    {"an unknown sequence after the introducer stays one key",
+     "\x1b[99;99;99z",
+     {ignored},
+     {ignored}},
+    {"the cursor position report is no key", "\x1b[24;80R", {}, {}},
+    {"a mode report is no key", "\x1b[?25;1$y", {}, {}},
+    {"the device attributes are no key", "\x1b[?64;1;2;6;9;15;18;21;22c", {}, {}},
+    {"answers among keys leave the keys as typed",
+     "1\x1b[3;4R2\x1b[?7;2$y\x1b[?1;2c3",
+     {printable('1'), printable('2'), printable('3')},
+     {printable('1'), printable('2'), printable('3')}},
+    {"a report form with a marker it never has is an ignored key",
+     "\x1b[?3;4R",
+     {ignored},
+     {ignored}},
+    {"a mode report without its $ is an ignored key", "\x1b[?25;1y", {ignored}, {ignored}},
     {"bracketed paste: markers ignored, the pasted text typed",
      "\x1b[200~1.5\x1b[201~",
      {ignored, printable('1'), printable('.'), printable('5'), ignored},
@@ -140,6 +162,34 @@ const decoder_case decoder_cases[] = {
 };
 
 class decoder_table : public ::testing::TestWithParam<decoder_case> {};
+
+// The answers' values, as start-up reads them.
+std::vector<terminal_report> reports_of(std::string_view bytes) {
+    key_decoder decoder(false);
+    std::vector<terminal_report> reports;
+    for (const char byte : bytes) {
+        const key_decoder::step step = decoder.feed(static_cast<std::uint8_t>(byte));
+        EXPECT_TRUE(step.byte_taken);
+        if (step.report) reports.push_back(*step.report);
+    }
+    return reports;
+}
+
+TEST(key_decoder, answers_give_their_values) {
+    using kind = terminal_report::kind;
+    EXPECT_EQ(reports_of("\x1b[24;80R"),
+              (std::vector<terminal_report>{{kind::cursor_position, 24, 80}}));
+    EXPECT_EQ(reports_of("\x1b[?25;2$y\x1b[?7;1$y"),
+              (std::vector<terminal_report>{{kind::mode_state, 25, 2}, {kind::mode_state, 7, 1}}));
+    EXPECT_EQ(reports_of("\x1b[?1;2c"),
+              (std::vector<terminal_report>{{kind::device_attributes, 0, 0}}));
+    // A row or column of many digits stops growing instead of overflowing.
+    const std::vector<terminal_report> huge = reports_of("\x1b[99999999999;1R");
+    ASSERT_EQ(huge.size(), 1u);
+    EXPECT_GT(huge[0].first, 0);
+    // Keys give no report.
+    EXPECT_TRUE(reports_of("1\x1b[D\x1b[1;5D").empty());
+}
 
 TEST_P(decoder_table, whole_input) {
     const decoder_case& c = GetParam();

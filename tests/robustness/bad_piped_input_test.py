@@ -183,9 +183,11 @@ class bad_piped_input(unittest.TestCase):
 
     def test_megabytes_of_escape_sequences_before_the_answers_change_nothing(self):
         # Arrow and function keys of several terminals, a Left arrow on an empty line, private
-        # and over-long parameters, Alt with a letter, and a lone Esc on an empty line.
+        # and over-long parameters, terminal answers, and a lone Esc on an empty line. (Alt
+        # with a letter is no garbage: it is Esc and that letter, which the line then holds.)
         sequences = [b"\x1b[A", b"\x1b[B", b"\x1b[C", b"\x1b[D", b"\x1b[1;5C", b"\x1b[15~",
-                     b"\x1b[[A", b"\x1bOP", b"\x1bOD", b"\x1b[?25h", b"\x1b[200~", b"\x1ba",
+                     b"\x1b[[A", b"\x1bOP", b"\x1bOD", b"\x1b[?25h", b"\x1b[200~",
+                     b"\x1b[12;40R", b"\x1b[?25;1$y", b"\x1b[?1;2c",
                      b"\x1b\x1b[H", b"\x1b[" + b"1;" * 20 + b"m"]
         self.check_first_example_through(b"".join(sequences))
 

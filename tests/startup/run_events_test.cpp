@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "console/output/screen_model.hpp"
+#include "console/output/terminal_renderer.hpp"
 #include "console/startup/linux/signal_run_events.hpp"
 #include "console/startup/program_end.hpp"
 #include "console/startup/run_time/run_time.hpp"
 #include "console/startup/unit_choice.hpp"
+#include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
 
 namespace octaloop {
@@ -23,12 +25,14 @@ class fake_signals final : public pending_signals {
     bool break_arrived = false;
     bool suspend_arrived = false;
     bool continue_arrived = false;
+    bool resize_arrived = false;
     // What stop_until_continued() does besides logging: the continue that ends a stop.
     bool continue_when_stopped = true;
 
     bool take_break() override { return take(break_arrived); }
     bool take_suspend() override { return take(suspend_arrived); }
     bool take_continued() override { return take(continue_arrived); }
+    bool take_resized() override { return take(resize_arrived); }
     void clear_break() override { break_arrived = false; }
     void stop_until_continued() override {
         log_->push_back("stop");
@@ -47,24 +51,29 @@ class fake_signals final : public pending_signals {
 class fake_terminal final : public terminal_control {
   public:
     explicit fake_terminal(std::vector<std::string>& log) : log_(&log) {}
+    // Whether the output is drawn, so that taking it again asks for a redraw.
+    bool drawn = true;
+
     void give_back() override { log_->push_back("give back"); }
-    void take_again(bool cursor_shown) override {
+    bool take_again(bool cursor_shown) override {
         log_->push_back(cursor_shown ? "take, cursor shown" : "take, cursor hidden");
+        return drawn;
     }
+    void follow_width() override { log_->push_back("follow width"); }
 
   private:
     std::vector<std::string>* log_;
 };
 
-// A keyboard over a script whose wake-ups are break signals: each `woken` arms the break, as
-// the handler of Ctrl+backslash does before it writes to the wake pipe.
-class breaking_keyboard final : public keyboard {
+// A keyboard over a script whose wake-ups are signals: each `woken` sets `arrived` (the break
+// flag unless said otherwise), as a handler does before it writes to the wake pipe.
+class signalling_keyboard final : public keyboard {
   public:
-    breaking_keyboard(scripted_keyboard& script, fake_signals& signals)
-        : script_(&script), signals_(&signals) {}
+    signalling_keyboard(scripted_keyboard& script, bool& arrived)
+        : script_(&script), arrived_(&arrived) {}
     wait_result wait() override {
         const wait_result result = script_->wait();
-        if (result == wait_result::woken) signals_->break_arrived = true;
+        if (result == wait_result::woken) *arrived_ = true;
         return result;
     }
     key take() override { return script_->take(); }
@@ -72,7 +81,7 @@ class breaking_keyboard final : public keyboard {
 
   private:
     scripted_keyboard* script_;
-    fake_signals* signals_;
+    bool* arrived_;
 };
 
 class run_events_test : public ::testing::Test {
@@ -113,6 +122,27 @@ TEST_F(run_events_test, a_stop_that_does_not_happen_still_takes_the_terminal_aga
     EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop", "take, cursor hidden"}));
 }
 
+TEST_F(run_events_test, taking_the_drawn_terminal_again_asks_for_a_redraw) {
+    signals.suspend_arrived = true;
+    EXPECT_TRUE(events.handle_pending_events());
+    terminal.drawn = false; // a pipe, or a terminal without escape sequences
+    signals.suspend_arrived = true;
+    EXPECT_FALSE(events.handle_pending_events());
+}
+
+TEST_F(run_events_test, a_resize_follows_the_width_and_asks_for_no_redraw) {
+    signals.resize_arrived = true;
+    EXPECT_FALSE(events.handle_pending_events());
+    EXPECT_EQ(log, (std::vector<std::string>{"follow width"}));
+    log.clear();
+    // Resized while stopped: taking the terminal again looks at its width anyway.
+    signals.resize_arrived = true;
+    signals.suspend_arrived = true;
+    EXPECT_TRUE(events.handle_pending_events());
+    EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop", "take, cursor hidden"}));
+    EXPECT_FALSE(events.handle_pending_events());
+}
+
 TEST_F(run_events_test, nothing_pending_does_nothing) {
     events.handle_pending_events();
     EXPECT_TRUE(log.empty());
@@ -132,7 +162,7 @@ TEST_F(run_events_test, the_break_request_is_taken_once) {
 class poll_break_test : public run_events_test {
   protected:
     scripted_keyboard script;
-    breaking_keyboard keys{script, signals};
+    signalling_keyboard keys{script, signals.break_arrived};
     run_time run{chosen_unit(setting_answer::absent), screen, keys, &events};
 };
 
@@ -190,6 +220,97 @@ TEST_F(poll_break_test, the_check_point_handles_a_suspend_first) {
     run.program_start();
     run.poll_break();
     EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop", "take, cursor hidden"}));
+}
+
+} // namespace
+} // namespace octaloop
+
+namespace octaloop {
+namespace {
+
+// A suspend and a continue on a terminal drawn with escape sequences: after `fg` the shell has
+// left its job messages and the cursor at the start of a fresh row, so the row being written
+// starts again there ("\r\x1b[K") and what the user needs to go on is drawn again.
+class redraw_test : public ::testing::Test {
+  protected:
+    std::vector<std::string> log;
+    fake_signals signals{log};
+    fake_terminal terminal{log};
+    memory_sink sink;
+    terminal_renderer renderer{sink};
+    screen_model screen{80, 23, 0, &renderer};
+    signal_run_events events{signals, terminal, screen};
+    scripted_keyboard script;
+    signalling_keyboard keys{script, signals.suspend_arrived};
+    run_time run{chosen_unit(setting_answer::absent), screen, keys, &events};
+};
+
+TEST_F(redraw_test, an_entry_comes_back_with_its_prompt_and_the_characters_typed) {
+    script.type("12");
+    script.add_wake();
+    script.add(scripted_keyboard::of(key_kind::backspace));
+    script.type("5");
+    script.add(scripted_keyboard::of(key_kind::enter));
+    run.program_start();
+    EXPECT_EQ(run.input_number("Length of Section in Feet -- "), 15.0f)
+        << "the Backspace after the redraw erased the 2";
+    screen.flush();
+    const std::string& sent = sink.delivered();
+    const std::size_t redraw = sent.find("\r\x1b[K");
+    ASSERT_NE(redraw, std::string::npos) << sent;
+    // The row starts again, the whole entry is drawn again, and the erasing works on it: one
+    // cell back to column 32 (CHA 33), a blank, back again, then the 5.
+    EXPECT_EQ(sent.substr(redraw), "\r\x1b[KLength of Section in Feet -- ? 12"
+                                   "\x1b[33G \x1b[33G5\x1b[?25l\r\n");
+    EXPECT_EQ(screen.row_text(22), "Length of Section in Feet -- ? 15");
+}
+
+TEST_F(redraw_test, a_wrapped_prompt_comes_back_whole) {
+    screen_model narrow{40, 23, 0, &renderer};
+    run_time narrow_run{chosen_unit(setting_answer::absent), narrow, keys, &events};
+    script.type(".7");
+    script.add_wake();
+    script.add(scripted_keyboard::of(key_kind::escape));
+    script.type("5");
+    script.add(scripted_keyboard::of(key_kind::enter));
+    narrow_run.program_start();
+    const std::string prompt = "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ";
+    EXPECT_EQ(narrow_run.input_number(prompt), 5.0f);
+    narrow.flush();
+    // The prompt wrapped after 40 characters before the suspend and again when drawn anew on
+    // the row of its second part: its first part twice, the second part with the answer, and
+    // the row the line end went to.
+    EXPECT_EQ(narrow.row_text(20), "Diameter of Conductor in Inches (Must be");
+    EXPECT_EQ(narrow.row_text(21), "Diameter of Conductor in Inches (Must be");
+    EXPECT_EQ(narrow.row_text(22), " Decimal Figure!) -- ? 5");
+    EXPECT_EQ(narrow.row_text(23), "");
+    const std::string& sent = sink.delivered();
+    const std::string redrawn = "\r\x1b[KDiameter of Conductor in Inches (Must be\r\n"
+                                " Decimal Figure!) -- ? .7";
+    EXPECT_NE(sent.find(redrawn), std::string::npos) << sent;
+}
+
+TEST_F(redraw_test, output_goes_on_after_the_row_drawn_again) {
+    run.program_start();
+    run.output().print_text("Q = ");
+    signals.suspend_arrived = true;
+    sink.clear();
+    run.output().print_number(1.5f);
+    screen.flush();
+    EXPECT_EQ(sink.delivered(), "\r\x1b[KQ =  1.5 ");
+    EXPECT_EQ(screen.row_text(23), "Q =  1.5");
+}
+
+TEST_F(redraw_test, nothing_is_drawn_again_for_a_terminal_that_is_not_drawn) {
+    terminal.drawn = false;
+    script.type("1");
+    script.add_wake();
+    script.add(scripted_keyboard::of(key_kind::enter));
+    run.program_start();
+    sink.clear();
+    run.input_number("Q -- ");
+    screen.flush();
+    EXPECT_EQ(sink.delivered().find("\r\x1b[K"), std::string::npos);
 }
 
 } // namespace

@@ -6,13 +6,15 @@ Every wait polls what the pane shows (tmux_pane.wait_for), never a fixed sleep a
 """
 import os
 import shlex
+import signal
 import sys
 
 import tmux_pane
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, LABELS,  # noqa: E402,F401
-                            PROMPTS, SECOND_EXAMPLE, TITLE_ROWS, shown_result_rows)
+                            PROMPTS, SECOND_EXAMPLE, TITLE_ROWS, result_rows,
+                            shown_result_rows)
 
 # The two worked examples: the answers typed and the ten result rows as the screen shows them.
 EXAMPLE_ONE = (FIRST_EXAMPLE[0], tuple(shown_result_rows(FIRST_EXAMPLE[1])))
@@ -102,6 +104,25 @@ class ShellPane(tmux_pane.Pane):
                           "PS1=" + self.PROMPT, "HISTFILE=/dev/null", "INPUTRC=/dev/null",
                           "bash", "--norc", "--noprofile", "-i"])
         self.wait_for_row(self.PROMPT.rstrip())
+
+    def foreground_group(self):
+        """The process group that owns the pane's terminal now: the running job, or the shell
+        itself at its prompt."""
+        shell = self.server.tmux("display", "-p", "-t", self.name, "#{pane_pid}").strip()
+        with open("/proc/%s/stat" % shell) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[5])  # tpgid
+
+    def suspend_job(self):
+        """What Ctrl+Z does in a shell's foreground job (the program itself takes Ctrl+Z as an
+        ordinary key): SIGTSTP to the whole job; waits for the shell's prompt after its report
+        of the stopped job, and gives that report's row."""
+        group = self.foreground_group()
+        os.killpg(group, signal.SIGTSTP)
+        row = tmux_pane.wait_for(
+            lambda: next((r for r in self.screen() if r.startswith("[1]+  Stopped")), None),
+            "the shell to report the stopped job")
+        tmux_pane.wait_for(lambda: self.foreground_group() != group, "the shell's prompt")
+        return row
 
     def record_output(self):
         """From now on every byte written to the pane's terminal is kept; gives a function that

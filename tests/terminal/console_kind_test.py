@@ -35,11 +35,12 @@ class console_kind(tmux_test_case.TmuxTestCase):
             with self.subTest(TERM=term):
                 pane = self.start(env={"TERM": term}, width=60)
                 pane.wait_for_row(FIRST_PROMPT.rstrip())
-                # No escape sequence at all: the terminal keeps its own wrap, and the 47
-                # characters of the first row are not moved by a fit test against 40 columns:
-                # the width of a stream is 80.
+                # No escape sequence at all: the terminal keeps its own wrap. The width still
+                # comes from the terminal's size: in 60 columns the 40-column rules hold, so
+                # the 47 characters of the first row start with an empty row and wrap after 40.
                 self.assertTrue(pane.autowrap())
-                self.assertEqual(pane.screen()[:2], list(accept.TITLE_ROWS[:2]))
+                title = accept.TITLE_ROWS[0]
+                self.assertEqual(pane.screen()[:3], ["", title[:40], title[40:]])
                 # The keys are still read one by one: typing and erasing work.
                 pane.type("12")
                 pane.press("BSpace")
@@ -47,6 +48,15 @@ class console_kind(tmux_test_case.TmuxTestCase):
                 pane.wait_for_row(FIRST_PROMPT + "15")
                 pane.press("C-\\")
                 self.assertGivenBack(pane)
+
+    def test_a_dumb_terminal_of_40_columns_gets_the_40_column_rules(self):
+        pane = self.start(env={"TERM": "dumb"}, width=40)
+        # The empty rows before the 47- and 49-character rows, the empty row after the credit
+        # line that fills its row: the same rows as with escape sequences.
+        expected = [*accept.BANNER_ROWS_40, FIRST_PROMPT.rstrip()]
+        self.assertBecomes(lambda: pane.screen()[:len(expected)], expected)
+        pane.press("C-\\")
+        self.assertGivenBack(pane)
 
 
 if __name__ == "__main__":

@@ -41,10 +41,11 @@ class TmuxTestCase(unittest.TestCase):
         cls.server.kill()
 
     # Panes.
-    def start(self, **options):
+    def start(self, program=None, **options):
         """octaloop in a fresh pane (width, height, env, ignore as tmux_pane.Pane takes them),
-        killed when the test ends if it still runs."""
-        pane = tmux_pane.Pane(self.server, self.program, **options)
+        killed when the test ends if it still runs. `program` runs instead of octaloop itself:
+        a script that starts it in some way of its own."""
+        pane = tmux_pane.Pane(self.server, program or self.program, **options)
         self.addCleanup(lambda: pane.state() and pane.signal(signal.SIGKILL))
         return pane
 

@@ -1,5 +1,7 @@
 #include "console/startup/linux/fd_keyboard.hpp"
 
+#include <chrono>
+
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -46,15 +48,17 @@ bool fd_keyboard::key_waiting() {
 
 std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
     nothing_now_ = false;
-    if (ready_ || decode_held_bytes()) return wait_result::key_ready;
+    // A wake-up found by key_waiting() goes first: it may have come with the byte that look read
+    // then, which is a key typed after the signal.
     if (woken_) {
         woken_ = false;
         return wait_result::woken;
     }
+    if (!ready_.empty() || decode_held_bytes()) return wait_result::key_ready;
     if (ended_) {
         // Whatever was left unfinished at the end is a key of its own (a lone Esc, say).
-        ready_ = decoder_.finish();
-        return ready_ ? wait_result::key_ready : wait_result::input_ended;
+        if (const auto last = decoder_.finish()) ready_.push_back(*last);
+        return ready_.empty() ? wait_result::input_ended : wait_result::key_ready;
     }
 
     pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
@@ -72,7 +76,9 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
     }
     if (events == 0) {
         // The pause after an Esc: nothing more belongs to it.
-        if (may_block) ready_ = decoder_.finish();
+        if (may_block) {
+            if (const auto last = decoder_.finish()) ready_.push_back(*last);
+        }
         nothing_now_ = !may_block;
         return std::nullopt;
     }
@@ -85,14 +91,46 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
         // would return at once for ever.
         wake_fd_ = -1;
     }
-    if ((fds[0].revents & readable) != 0 && !fill_buffer()) ended_ = true;
+    if ((fds[0].revents & readable) != 0) {
+        if (!fill_buffer()) {
+            ended_ = true;
+        } else if (woken_meanwhile()) {
+            // poll() saw only the key, but the signal came with it: the break key pressed
+            // before this key was typed must end the entry before the key shows.
+            return wait_result::woken;
+        }
+    }
     return std::nullopt;
 }
 
 key fd_keyboard::take() {
-    const key k = ready_.value_or(key{});
-    ready_.reset();
+    if (ready_.empty()) return key{};
+    const key k = ready_.front();
+    ready_.pop_front();
     return k;
+}
+
+terminal_found fd_keyboard::collect_answers(int wait_ms) {
+    using clock = std::chrono::steady_clock;
+    terminal_found found;
+    collecting_ = &found;
+    const clock::time_point deadline = clock::now() + std::chrono::milliseconds(wait_ms);
+    for (;;) {
+        while (held_begin_ < held_end_ && !found.all_answered)
+            decode_held_bytes();
+        if (found.all_answered || ended_) break;
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) break;
+        pollfd input{input_fd_, POLLIN, 0};
+        // A signal meanwhile only shortens this wait: what it asks for is done at the
+        // dialogue's first check point.
+        const int events = ::poll(&input, 1, static_cast<int>(left));
+        if (events < 0 && errno != EINTR) break;
+        if (events > 0 && (input.revents & readable) != 0 && !fill_buffer()) ended_ = true;
+    }
+    collecting_ = nullptr;
+    return found;
 }
 
 bool fd_keyboard::decode_held_bytes() {
@@ -103,12 +141,26 @@ bool fd_keyboard::decode_held_bytes() {
             ++held_begin_;
             if (typed_ahead_ > 0) --typed_ahead_;
         }
+        // An answer is kept only while it is waited for; a late or stray one is dropped here.
+        if (step.report && collecting_ != nullptr) collecting_->note(*step.report);
         if (step.produced) {
-            ready_ = step.produced;
+            ready_.push_back(*step.produced);
             return true;
         }
     }
     return false;
+}
+
+bool fd_keyboard::woken_meanwhile() {
+    // A signal that arrives while read() runs is handled as read() returns, so its byte is in
+    // the wake pipe by now. Piped input is read in large blocks and needs no such care: its keys
+    // were all there before any signal.
+    if (!is_terminal_ || wake_fd_ < 0) return false;
+    pollfd wake{wake_fd_, POLLIN, 0};
+    if (retry_on_eintr([&] { return ::poll(&wake, 1, 0); }) <= 0 || (wake.revents & POLLIN) == 0)
+        return false;
+    drain_wake_fd();
+    return true;
 }
 
 bool fd_keyboard::fill_buffer() {
@@ -152,7 +204,7 @@ void fd_keyboard::leave_unused_input() {
 }
 
 void fd_keyboard::drop_waiting() {
-    ready_.reset();
+    ready_.clear();
     held_begin_ = 0;
     held_end_ = 0;
     typed_ahead_ = 0;

@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <optional>
 
 #include "console/input/key_decoder.hpp"
 #include "console/input/keyboard.hpp"
+#include "console/startup/linux/terminal_found.hpp"
 
 namespace octaloop {
 
@@ -30,7 +32,9 @@ class fd_keyboard final : public keyboard {
 
     // Blocks in poll() on both descriptors, with a timeout only while a lone Esc (or another
     // unfinished key) waits on a terminal. Keys already decodable from bytes read earlier are
-    // given first, without polling.
+    // given first, without polling. A signal that arrived while a key was being read from a
+    // terminal is reported (woken) before that key: the key was typed after it, and a break
+    // drops it unseen.
     wait_result wait() override;
     // poll() without a timeout, and a read when there are bytes.
     bool key_waiting() override;
@@ -38,6 +42,13 @@ class fd_keyboard final : public keyboard {
     // The next `bytes` bytes were typed before the terminal was put in raw mode, when it still
     // turned the Enter key into LF: in them an LF is Enter, as on piped input.
     void count_as_typed_ahead(std::size_t bytes) { typed_ahead_ = bytes; }
+
+    // Reads the terminal's answers to the queries just sent (escape_sequences::ask_state) until
+    // the last one, the device attributes, has come, or `wait_ms` milliseconds have passed.
+    // Keys typed before or among the answers are kept, in order, for line entry; an answer
+    // that comes later is dropped when it arrives, like any answer nobody waits for. Reads the
+    // terminal one byte at a time, so keys typed after the answers stay in the kernel.
+    terminal_found collect_answers(int wait_ms);
 
     // Drops the key ready, the bytes held and every byte readable right now, without blocking
     // (on a terminal also what the kernel holds: tcflush). Used when a break ends the program.
@@ -52,8 +63,10 @@ class fd_keyboard final : public keyboard {
     // One step of the wait: a result when one holds, otherwise nothing (look again). Without
     // `may_block` poll() only asks what is there now, and nothing_now_ tells that it had nothing.
     std::optional<wait_result> look(bool may_block);
-    // Decodes held bytes until one key is complete; true when one is ready.
+    // Decodes held bytes until one key is complete; true when one is waiting.
     bool decode_held_bytes();
+    // After a read from a terminal: a signal arrived meanwhile (its byte in the wake pipe).
+    bool woken_meanwhile();
     // Reads what the input has now into the empty buffer; false at the end of the input.
     bool fill_buffer();
     void drain_wake_fd();
@@ -62,7 +75,8 @@ class fd_keyboard final : public keyboard {
     int wake_fd_;
     bool is_terminal_;
     key_decoder decoder_;
-    std::optional<key> ready_;
+    std::deque<key> ready_;                // decoded, not yet taken, oldest first
+    terminal_found* collecting_ = nullptr; // where answers go while collect_answers() runs
     bool ended_ = false;
     bool woken_ = false;          // a wake-up found by key_waiting(), for the next wait()
     bool nothing_now_ = false;    // the last look without blocking found nothing

@@ -19,6 +19,7 @@
 #include "console/startup/linux/fd_sink.hpp"
 #include "console/startup/linux/signal_run_events.hpp"
 #include "console/startup/linux/signal_watch.hpp"
+#include "console/startup/linux/terminal_found.hpp"
 #include "console/startup/linux/terminal_session.hpp"
 #include "console/startup/program_end.hpp"
 #include "console/startup/run_time/run_time.hpp"
@@ -31,25 +32,30 @@ namespace {
 
 constexpr int internal_error_status = 70;
 
-// The output position at start: column 0 of the window's last row, where a shell leaves the
-// cursor, so that the model scrolls its window exactly when the terminal scrolls.
-constexpr int start_row = 23;
-constexpr int start_column = 0;
+// How long start-up waits for the terminal's answers where it gives none; a terminal that
+// answers ends the wait with its last answer, so it costs no more than the round trip.
+constexpr int answer_wait_ms = 200;
 
-// Builds the console over the taken terminal and runs the dialogue until it ends, then shows what
-// it wrote last and leaves the input's unused bytes to whatever reads it next.
+// Learns from the terminal where its cursor stands, takes its output, builds the console over it
+// and runs the dialogue until it ends, then shows what it wrote last and leaves the input's
+// unused bytes to whatever reads it next.
 void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
                   octaloop::signal_watch& signals, octaloop::terminal_session& terminal) {
     using namespace octaloop;
+    fd_keyboard keys(STDIN_FILENO, signals.wake_fd(), console.input_is_terminal);
+    keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
+    const terminal_found found =
+        terminal.ask_state() ? keys.collect_answers(answer_wait_ms) : terminal_found{};
+    const start_position start = start_position_for(found, console.width);
+    terminal.take_output(found, start.move);
+
     fd_sink sink(STDOUT_FILENO);
     // Both are small; only the one that fits the output is used.
     terminal_renderer drawn(sink);
     stream_renderer streamed(sink);
     screen_renderer* renderer =
         console.output_is_terminal ? static_cast<screen_renderer*>(&drawn) : &streamed;
-    screen_model screen(console.width, start_row, start_column, renderer);
-    fd_keyboard keys(STDIN_FILENO, signals.wake_fd(), console.input_is_terminal);
-    keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
+    screen_model screen(console.width, start.row, start.column, renderer);
     signal_run_events events(signals, terminal, screen);
     run_time run(unit, screen, keys, &events);
     try {
@@ -68,16 +74,17 @@ void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console
 
 int main() {
     using namespace octaloop;
+    // The handlers go in first, before anything that can block (the terminal's ioctls, the wait
+    // for its answers): a break from then on only sets a flag, which program_start forgets, and
+    // no signal can end the process between taking the terminal and giving it back.
+    signal_watch signals;
     const startup_settings settings = read_startup_settings(environ);
     const arithmetic_unit& unit = chosen_unit(settings.unit_87);
     const console_facts console = probe_console(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
 
-    // The handlers go in before the terminal is taken, so that no signal can end the process
-    // between the two and leave the terminal in raw mode.
-    signal_watch signals;
     if (console.input_is_terminal || console.output_is_terminal) signals.watch_terminal();
     terminal_session terminal(STDIN_FILENO, STDOUT_FILENO, console);
-    terminal.take();
+    terminal.take_input();
 
     int status = 0;
     try {

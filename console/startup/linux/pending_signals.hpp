@@ -9,6 +9,7 @@ class pending_signals {
     virtual bool take_break() = 0;     // a signal that stands for the break key
     virtual bool take_suspend() = 0;   // SIGTSTP from outside
     virtual bool take_continued() = 0; // SIGCONT
+    virtual bool take_resized() = 0;   // SIGWINCH
     // Forgets a break that arrived before the dialogue started.
     virtual void clear_break() = 0;
     // Stops the process the way the suspend signal's default action does and returns when it

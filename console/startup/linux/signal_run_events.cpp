@@ -2,7 +2,7 @@
 
 namespace octaloop {
 
-void signal_run_events::handle_pending_events() {
+bool signal_run_events::handle_pending_events() {
     bool take_again = false;
     if (signals_->take_suspend()) {
         screen_->flush();
@@ -12,7 +12,11 @@ void signal_run_events::handle_pending_events() {
     }
     // Taken after the stop, so the continue that ended it is not acted on a second time.
     if (signals_->take_continued()) take_again = true;
-    if (take_again) terminal_->take_again(screen_->cursor_is_shown());
+    // Taking the terminal again looks at its width anyway.
+    const bool resized = signals_->take_resized();
+    if (take_again) return terminal_->take_again(screen_->cursor_is_shown());
+    if (resized) terminal_->follow_width();
+    return false;
 }
 
 } // namespace octaloop

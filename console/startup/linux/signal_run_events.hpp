@@ -1,5 +1,5 @@
 // The run's events as the dialogue sees them at its break check points: the break request from
-// the signals that stand for the break key, and suspend and continue.
+// the signals that stand for the break key, suspend and continue, and the terminal's resize.
 #pragma once
 
 #include "console/output/screen_model.hpp"
@@ -21,8 +21,11 @@ class signal_run_events final : public run_events {
 
     // A suspend gives the terminal back, stops the process and, once it is continued, takes the
     // terminal again. A continue without a suspend of ours (the process was stopped by SIGSTOP,
-    // and the shell may have set its own modes meanwhile) takes the terminal again too.
-    void handle_pending_events() override;
+    // and the shell may have set its own modes meanwhile) takes the terminal again too. A resize
+    // lets the terminal wrap by itself while it is narrower than the screen. True when the
+    // terminal was taken again and its output is drawn: the caller draws again what the user
+    // needs to go on.
+    bool handle_pending_events() override;
 
   private:
     pending_signals* signals_;

@@ -16,6 +16,7 @@ namespace {
 volatile std::sig_atomic_t break_arrived = 0;
 volatile std::sig_atomic_t suspend_arrived = 0;
 volatile std::sig_atomic_t continue_arrived = 0;
+volatile std::sig_atomic_t resize_arrived = 0;
 
 // The write end of the wake pipe, or -1; set before any handler is installed.
 std::atomic<int> wake_write_fd{-1};
@@ -49,6 +50,11 @@ extern "C" void on_continue_signal(int) {
     wake_the_key_wait();
 }
 
+extern "C" void on_resize_signal(int) {
+    resize_arrived = 1;
+    wake_the_key_wait();
+}
+
 // Installed with SA_RESETHAND and SA_NODEFER: the default action is back in place on entry, so
 // raising the signal again ends the process the way the signal itself would have.
 extern "C" void on_crash_signal(int number) {
@@ -56,12 +62,13 @@ extern "C" void on_crash_signal(int number) {
     ::raise(number);
 }
 
-enum class role { break_key, suspend, resume, ignore, crash };
+enum class role { break_key, suspend, resume, resize, ignore, crash };
 
 // Whether a signal is watched on a terminal run only: nothing is to be given back otherwise, and
 // the default actions (stop, die) are then the right ones.
 constexpr bool for_terminal_only(role what) {
-    return what == role::suspend || what == role::resume || what == role::crash;
+    return what == role::suspend || what == role::resume || what == role::resize ||
+           what == role::crash;
 }
 
 struct watched_signal {
@@ -72,8 +79,9 @@ struct watched_signal {
 constexpr watched_signal watched[] = {
     {SIGQUIT, role::break_key}, {SIGINT, role::break_key}, {SIGTERM, role::break_key},
     {SIGHUP, role::break_key},  {SIGTSTP, role::suspend},  {SIGCONT, role::resume},
-    {SIGPIPE, role::ignore},    {SIGSEGV, role::crash},    {SIGBUS, role::crash},
-    {SIGFPE, role::crash},      {SIGABRT, role::crash},    {SIGILL, role::crash},
+    {SIGWINCH, role::resize},   {SIGPIPE, role::ignore},   {SIGSEGV, role::crash},
+    {SIGBUS, role::crash},      {SIGFPE, role::crash},     {SIGABRT, role::crash},
+    {SIGILL, role::crash},
 };
 
 struct sigaction action_for(role what) {
@@ -92,6 +100,10 @@ struct sigaction action_for(role what) {
         action.sa_handler = on_continue_signal;
         action.sa_flags = SA_RESTART;
         break;
+    case role::resize:
+        action.sa_handler = on_resize_signal;
+        action.sa_flags = SA_RESTART;
+        break;
     case role::ignore: action.sa_handler = SIG_IGN; break;
     case role::crash:
         action.sa_handler = on_crash_signal;
@@ -105,6 +117,7 @@ void forget(role what) {
     if (what == role::break_key) break_arrived = 0;
     if (what == role::suspend) suspend_arrived = 0;
     if (what == role::resume) continue_arrived = 0;
+    if (what == role::resize) resize_arrived = 0;
 }
 
 // Reads and clears one flag. A signal arriving between the two steps is folded into this
@@ -130,6 +143,7 @@ signal_watch::signal_watch() {
     break_arrived = 0;
     suspend_arrived = 0;
     continue_arrived = 0;
+    resize_arrived = 0;
 
     for (int i = 0; i < watched_count; ++i)
         saved_[i].number = watched[i].number;
@@ -178,6 +192,7 @@ void signal_watch::restore() {
 bool signal_watch::take_break() { return installed_ && take(break_arrived); }
 bool signal_watch::take_suspend() { return installed_ && take(suspend_arrived); }
 bool signal_watch::take_continued() { return installed_ && take(continue_arrived); }
+bool signal_watch::take_resized() { return installed_ && take(resize_arrived); }
 void signal_watch::clear_break() {
     if (installed_) break_arrived = 0;
 }

@@ -20,7 +20,8 @@ namespace octaloop {
 //   ends the program quietly.
 // A run on a terminal:
 // - SIGTSTP is a suspend, SIGCONT a continue, flags and a wake-up as above: the terminal is given
-//   back before the process stops and taken again after.
+//   back before the process stops and taken again after. SIGWINCH is a resize, the same way: the
+//   terminal's auto-wrap follows its width.
 // - SIGSEGV, SIGBUS, SIGFPE, SIGABRT and SIGILL give the terminal back (async-signal-safe calls
 //   only), then the default action runs, so the process dies of the signal with a sane terminal.
 // Each handler goes in with one sigaction(), which also gives the previous one back. A signal that
@@ -50,11 +51,12 @@ class signal_watch final : public pending_signals {
     bool take_break() override;
     bool take_suspend() override;
     bool take_continued() override;
+    bool take_resized() override;
     void clear_break() override;
     void stop_until_continued() override;
 
   private:
-    static constexpr int watched_count = 12;
+    static constexpr int watched_count = 13;
     struct saved_handler {
         int number = 0;
         bool replaced = false;

@@ -33,6 +33,15 @@ void set_modes(int fd, const termios& modes) {
     }
 }
 
+std::string_view move_bytes(start_move move) {
+    switch (move) {
+    case start_move::none: return {};
+    case start_move::to_column_0: return escape_sequences::to_column_0;
+    case start_move::to_the_next_row: return escape_sequences::to_the_next_row;
+    }
+    return {};
+}
+
 } // namespace
 
 terminal_session::terminal_session(int input_fd, int output_fd, const console_facts& facts)
@@ -44,7 +53,7 @@ terminal_session::~terminal_session() {
     taken_session.compare_exchange_strong(self, nullptr);
 }
 
-void terminal_session::take() {
+void terminal_session::take_input() {
     terminal_session* none = nullptr;
     if (!taken_session.compare_exchange_strong(none, this) && none != this) return;
 
@@ -60,10 +69,30 @@ void terminal_session::take() {
             typed_ahead_ = static_cast<std::size_t>(waiting);
         }
     }
-    if (facts_.output_is_terminal) {
-        output_taken_ = true;
-        write_all(output_fd_, escape_sequences::take);
-    }
+    errno = saved_errno;
+}
+
+bool terminal_session::ask_state() {
+    if (taken_session.load() != this || !input_taken_ || !facts_.one_terminal ||
+        !facts_.output_is_terminal)
+        return false;
+    // The answers would queue behind keys already typed, and reading up to them would take
+    // away those that the dialogue never asks for: a command typed ahead for the shell.
+    if (typed_ahead_ > 0) return false;
+    const int saved_errno = errno;
+    write_all(output_fd_, escape_sequences::ask_state);
+    errno = saved_errno;
+    return true;
+}
+
+void terminal_session::take_output(const terminal_found& found, start_move move) {
+    if (taken_session.load() != this || !facts_.output_is_terminal) return;
+    const int saved_errno = errno;
+    give_back_bytes_ = escape_sequences::give_back(found.autowrap.value_or(true),
+                                                   found.cursor_visible.value_or(true));
+    output_taken_ = true;
+    autowrap_on_ = narrower_than_the_screen();
+    write_all(output_fd_, escape_sequences::take(move_bytes(move), autowrap_on_, false));
     errno = saved_errno;
 }
 
@@ -71,24 +100,41 @@ void terminal_session::give_back() {
     // Runs in crash handlers too: whatever errno the interrupted code had, it keeps.
     const int saved_errno = errno;
     if (input_taken_.exchange(false)) set_modes(input_fd_, saved_);
-    if (output_taken_.exchange(false)) write_all(output_fd_, escape_sequences::give_back);
+    if (output_taken_.exchange(false)) write_all(output_fd_, give_back_bytes_);
     errno = saved_errno;
 }
 
-void terminal_session::take_again(bool cursor_shown) {
-    if (taken_session.load() != this) return;
+bool terminal_session::take_again(bool cursor_shown) {
+    if (taken_session.load() != this) return false;
     const int saved_errno = errno;
     if (modes_saved_) {
         input_taken_ = true;
         set_modes(input_fd_, raw_mode_from(saved_));
     }
-    if (facts_.output_is_terminal) {
+    const bool drawn = facts_.output_is_terminal && !give_back_bytes_.empty();
+    if (drawn) {
         output_taken_ = true;
-        write_all(output_fd_, escape_sequences::retake);
-        write_all(output_fd_,
-                  cursor_shown ? escape_sequences::cursor_shown : escape_sequences::cursor_hidden);
+        autowrap_on_ = narrower_than_the_screen();
+        write_all(output_fd_, escape_sequences::take("", autowrap_on_, cursor_shown));
     }
     errno = saved_errno;
+    return drawn;
+}
+
+void terminal_session::follow_width() {
+    if (!output_taken_) return;
+    const bool wrap = narrower_than_the_screen();
+    if (wrap == autowrap_on_) return;
+    autowrap_on_ = wrap;
+    const int saved_errno = errno;
+    write_all(output_fd_, wrap ? escape_sequences::autowrap_on : escape_sequences::autowrap_off);
+    errno = saved_errno;
+}
+
+bool terminal_session::narrower_than_the_screen() const {
+    winsize size{};
+    if (::ioctl(output_fd_, TIOCGWINSZ, &size) != 0) return false;
+    return size.ws_col > 0 && size.ws_col < facts_.width;
 }
 
 void give_terminal_back_in_signal_handler() {

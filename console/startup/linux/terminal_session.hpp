@@ -2,16 +2,21 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 #include <termios.h>
 
 #include "console/startup/console_facts.hpp"
 #include "console/startup/linux/terminal_control.hpp"
+#include "console/startup/linux/terminal_found.hpp"
 
 namespace octaloop {
 
 // One per process: the crash handlers reach the session that is taken through a process-wide
-// pointer, so a second session at the same time is refused (take() does nothing for it).
+// pointer, so a second session at the same time is refused (it takes nothing).
+//
+// Start-up takes the terminal in three steps: take_input(), then ask_state() and the keyboard's
+// collect_answers() while the terminal answers, then take_output() with what it said.
 class terminal_session final : public terminal_control {
   public:
     // Takes nothing yet. `facts` says which of the two descriptors are terminals: the modes are
@@ -24,14 +29,25 @@ class terminal_session final : public terminal_control {
     terminal_session& operator=(const terminal_session&) = delete;
 
     // Saves the input modes and sets the raw modes of terminal_modes.hpp (TCSANOW, so keys
-    // already typed stay), then writes escape_sequences::take to the output. A terminal that
-    // refuses its modes is left alone.
-    void take();
+    // already typed stay). A terminal that refuses its modes is left alone.
+    void take_input();
 
-    // The saved modes exactly, then escape_sequences::give_back. A flag makes a second call (or a
-    // call after the crash handler ran) do nothing. Uses only async-signal-safe calls.
+    // Sends the queries (escape_sequences::ask_state) when they can be answered: the input is
+    // taken (so the answers are neither echoed nor held back for a line end), the output is the
+    // same terminal, drawn with escape sequences, and no key is waiting yet (keys typed ahead
+    // beyond the dialogue's answers stay for the shell). True when they were sent.
+    bool ask_state();
+
+    // Takes the output (drawn as a terminal only): escape_sequences::take with the move to the
+    // output position, auto-wrap as the terminal's width asks, the cursor hidden. `found` decides
+    // how auto-wrap and the cursor are given back.
+    void take_output(const terminal_found& found, start_move move);
+
+    // The saved modes exactly, then the give-back bytes. A flag makes a second call (or a call
+    // after the crash handler ran) do nothing. Uses only async-signal-safe calls.
     void give_back() override;
-    void take_again(bool cursor_shown) override;
+    bool take_again(bool cursor_shown) override;
+    void follow_width() override;
 
     // How many bytes the taken input held when it was put in raw mode: keys typed before then,
     // under the modes it had, where the Enter key may have become LF. 0 when not taken.
@@ -41,12 +57,18 @@ class terminal_session final : public terminal_control {
     bool output_taken() const { return output_taken_.load(); }
 
   private:
+    // The terminal is narrower than the width in use, so it must wrap by itself.
+    bool narrower_than_the_screen() const;
+
     int input_fd_;
     int output_fd_;
     console_facts facts_;
     bool modes_saved_ = false;
     termios saved_{};
     std::size_t typed_ahead_ = 0;
+    bool autowrap_on_ = false; // as last set while the output is taken
+    // Made before the output is taken and not changed after, so the crash handlers may read it.
+    std::string give_back_bytes_;
     std::atomic<bool> input_taken_{false};
     std::atomic<bool> output_taken_{false};
 };

@@ -1,5 +1,5 @@
 // What arrives from outside the dialogue's thread while it runs: the break request, and the
-// terminal being suspended and continued.
+// terminal being suspended, continued and resized.
 #pragma once
 
 namespace octaloop {
@@ -10,9 +10,11 @@ class run_events {
     virtual bool take_break_request() = 0;
     // Forgets a break pressed before the dialogue started.
     virtual void clear_break_request() = 0;
-    // Does whatever a suspend or continue asked for since the last call (giving the terminal
-    // back, stopping, taking it again). Called only from the dialogue's own thread.
-    virtual void handle_pending_events() = 0;
+    // Does whatever a suspend, continue or resize asked for since the last call (giving the
+    // terminal back, stopping, taking it again, following its width). Called only from the
+    // dialogue's own thread. True when the terminal was taken again and what stood on the
+    // screen may have been written over: it is to be drawn again.
+    virtual bool handle_pending_events() = 0;
 
   protected:
     ~run_events() = default;

@@ -1,5 +1,7 @@
 #include "console/startup/run_time/run_time.hpp"
 
+#include <utility>
+
 #include "console/faults/report/error_stop.hpp"
 #include "console/input/number_input.hpp"
 #include "console/startup/program_end.hpp"
@@ -21,11 +23,13 @@ single run_time::input_number(std::string_view prompt) {
 
 void run_time::poll_break() {
     if (!events_) return;
-    events_->handle_pending_events();
+    if (events_->handle_pending_events()) redraw_requested_ = true;
     if (!events_->take_break_request()) return;
     keys_->drop_waiting();
     program_end();
 }
+
+bool run_time::take_redraw_request() { return std::exchange(redraw_requested_, false); }
 
 void run_time::end_of_statement() { octaloop::end_of_statement(output_, location_); }
 

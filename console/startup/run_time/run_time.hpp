@@ -39,6 +39,7 @@ class run_time final : public run_hooks {
 
     void poll_break() override;
     [[noreturn]] void error_stop(std::uint16_t number) override;
+    bool take_redraw_request() override;
 
   private:
     void end_of_statement();
@@ -48,6 +49,7 @@ class run_time final : public run_hooks {
     keyboard* keys_;
     run_events* events_;
     std::uint32_t location_ = 0;
+    bool redraw_requested_ = false;
 };
 
 } // namespace octaloop
