@@ -38,6 +38,10 @@ void page_renderer::moved(int, int, int, int) {}
 
 void page_renderer::cleared() { changed_.fill(true); }
 
+void page_renderer::row_restarted() {
+    if (model_) changed_[model_->cursor_row()] = true;
+}
+
 void page_renderer::cursor_shown(bool) {}
 
 void page_renderer::flush() {

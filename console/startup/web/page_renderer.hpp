@@ -19,6 +19,7 @@ class page_renderer final : public screen_renderer {
     void next_row(int from_row, int to_row, bool scrolled) override;
     void moved(int from_row, int from_column, int to_row, int to_column) override;
     void cleared() override;
+    void row_restarted() override;
     // No text of the dialogue rings the bell; a page stays silent.
     void bell() override {}
     void cursor_shown(bool shown) override;

@@ -10,8 +10,8 @@ class page_run_events final : public run_events {
   public:
     bool take_break_request() override;
     void clear_break_request() override;
-    // A page has nothing like a suspended terminal.
-    void handle_pending_events() override {}
+    // A page has nothing like a suspended or resized terminal: nothing to draw again.
+    bool handle_pending_events() override { return false; }
 };
 
 } // namespace octaloop
