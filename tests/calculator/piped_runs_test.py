@@ -247,10 +247,14 @@ class output_at_waits(unittest.TestCase):
             # The answers through a pipe that holds them all before the program starts.
             command = [os.path.abspath(part) if os.path.exists(part) else part
                        for part in PROGRAM]
+            # A sanitizer's leak check cannot run under ptrace and would fail the end.
+            env = dict(os.environ)
+            env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
+                                                         "detect_leaks=0"]))
             done = subprocess.run(
                 "cat answers | strace -f -qq -e trace=write -o writes " + " ".join(
                     shlex.quote(part) for part in command) + " | cat >/dev/null",
-                shell=True, cwd=work, timeout=60)
+                shell=True, cwd=work, env=env, timeout=60)
             self.assertEqual(done.returncode, 0)
             with open(log) as traced:
                 writes = [line for line in traced if "write(1," in line]

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <vector>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -102,23 +103,26 @@ TEST(signal_watch, a_signal_ignored_at_start_stays_ignored_and_handlers_are_put_
 }
 
 TEST(signal_watch, a_run_without_a_terminal_leaves_suspend_and_crashes_to_the_system) {
-    struct sigaction before {};
-    ::sigaction(SIGTSTP, nullptr, &before);
-    ASSERT_EQ(before.sa_handler, SIG_DFL);
+    // Compared with what was there before, not with SIG_DFL: a sanitizer run-time has handlers of
+    // its own for the crash signals.
+    const int terminal_only[] = {SIGTSTP, SIGCONT, SIGSEGV, SIGABRT};
+    auto handler_of = [](int number) {
+        struct sigaction now {};
+        ::sigaction(number, nullptr, &now);
+        return now.sa_handler;
+    };
+    std::vector<void (*)(int)> before;
+    for (const int number : terminal_only)
+        before.push_back(handler_of(number));
     signal_watch signals;
-    struct sigaction now {};
-    for (const int number : {SIGTSTP, SIGCONT, SIGSEGV, SIGABRT}) {
-        ::sigaction(number, nullptr, &now);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << number;
-    }
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(handler_of(terminal_only[i]), before[i]) << "signal " << terminal_only[i];
     signals.watch_terminal();
-    for (const int number : {SIGTSTP, SIGCONT, SIGSEGV, SIGABRT}) {
-        ::sigaction(number, nullptr, &now);
-        EXPECT_NE(now.sa_handler, SIG_DFL) << "signal " << number;
-    }
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_NE(handler_of(terminal_only[i]), before[i]) << "signal " << terminal_only[i];
     signals.restore();
-    ::sigaction(SIGTSTP, nullptr, &now);
-    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(handler_of(terminal_only[i]), before[i]) << "signal " << terminal_only[i];
 }
 
 TEST(signal_watch, stopping_for_a_suspend_waits_for_the_continue) {

@@ -28,7 +28,10 @@ class a_break_during_startup(tmux_test_case.TmuxTestCase):
         process id once the program waits inside that ioctl."""
         script = os.path.join(self.server.workdir, "delayed")
         with open(script, "w") as f:
-            f.write("#!/bin/sh\nexec strace -o /dev/null -e inject=ioctl:delay_enter=%d:when=1 %s\n"
+            # A sanitizer's leak check cannot run under ptrace and would fail the end.
+            f.write("#!/bin/sh\n"
+                    "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                    "exec strace -o /dev/null -e inject=ioctl:delay_enter=%d:when=1 %s\n"
                     % (DELAY_MICROSECONDS, self.program))
         os.chmod(script, 0o755)
         pane = self.start(program=script)

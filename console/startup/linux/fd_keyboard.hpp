@@ -3,8 +3,8 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
 #include <optional>
+#include <vector>
 
 #include "console/input/key_decoder.hpp"
 #include "console/input/keyboard.hpp"
@@ -75,7 +75,25 @@ class fd_keyboard final : public keyboard {
     int wake_fd_;
     bool is_terminal_;
     key_decoder decoder_;
-    std::deque<key> ready_;                // decoded, not yet taken, oldest first
+    // Keys decoded and not yet taken, oldest first: a vector read from the front and emptied
+    // once all are taken, so that it keeps its memory and a key costs no allocation. (A deque
+    // allocates and frees a block every few hundred keys; megabytes of piped keys made that
+    // megabytes of churn, which a sanitizer's quarantine of freed memory keeps as peak memory.)
+    struct key_queue {
+        std::vector<key> keys;
+        std::size_t next = 0;
+        bool empty() const { return next == keys.size(); }
+        void push_back(key k) { keys.push_back(k); }
+        key front() const { return keys[next]; }
+        void pop_front() {
+            if (++next == keys.size()) clear();
+        }
+        void clear() {
+            keys.clear();
+            next = 0;
+        }
+    };
+    key_queue ready_;
     terminal_found* collecting_ = nullptr; // where answers go while collect_answers() runs
     bool ended_ = false;
     bool woken_ = false;          // a wake-up found by key_waiting(), for the next wait()

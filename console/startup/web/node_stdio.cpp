@@ -1,0 +1,64 @@
+#include "console/startup/web/node_stdio.hpp"
+
+#include <emscripten.h>
+
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
+// Node leaves a piped or redirected standard input blocking as long as nothing touches
+// process.stdin, so a read sleeps until bytes arrive. A descriptor that another process made
+// non-blocking answers EAGAIN instead; node has no blocking wait for a descriptor, so then the
+// read is tried again after a short sleep (Atomics.wait sleeps without using the processor).
+//
+// A file of answers is read one byte at a time: the bytes after the last key used belong to
+// whatever reads the file next, and node has no call that moves a descriptor's offset back.
+EM_JS(int, node_read_stdin, (unsigned char* bytes, int size), {
+    const fs = require('fs');
+    if (Module.octaloopStdinIsFile === undefined) {
+        try {
+            Module.octaloopStdinIsFile = fs.fstatSync(0).isFile();
+        } catch (e) {
+            Module.octaloopStdinIsFile = false;
+        }
+    }
+    const wanted = Module.octaloopStdinIsFile ? 1 : size;
+    const pause = new Int32Array(new SharedArrayBuffer(4));
+    for (;;) {
+        try {
+            return fs.readSync(0, HEAPU8, bytes, wanted, null);
+        } catch (e) {
+            if (e.code !== 'EAGAIN') return 0; // EOF and errors: no key can come any more
+            Atomics.wait(pause, 0, 0, 10);
+        }
+    }
+});
+
+// The same for output to a full non-blocking pipe; any other error (EPIPE) means the reader
+// has gone away.
+EM_JS(int, node_write_stdout, (const char* bytes, int size), {
+    const fs = require('fs');
+    const pause = new Int32Array(new SharedArrayBuffer(4));
+    let offset = 0;
+    while (offset < size) {
+        try {
+            offset += fs.writeSync(1, HEAPU8, bytes + offset, size - offset);
+        } catch (e) {
+            if (e.code !== 'EAGAIN') return 0;
+            Atomics.wait(pause, 0, 0, 10);
+        }
+    }
+    return 1;
+});
+// clang-format on
+
+namespace octaloop {
+
+std::size_t read_standard_input(unsigned char* bytes, std::size_t size) {
+    const int got = node_read_stdin(bytes, static_cast<int>(size));
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+bool write_standard_output(std::string_view bytes) {
+    return node_write_stdout(bytes.data(), static_cast<int>(bytes.size())) != 0;
+}
+
+} // namespace octaloop

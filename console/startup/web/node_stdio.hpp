@@ -1,0 +1,17 @@
+// The standard input and output of the node process the program runs in, used directly: the
+// C library's streams under node add a line end to output that has none and read ahead.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace octaloop {
+
+// Reads up to `size` bytes into `bytes`, waiting until some arrive; 0 at the end of the input
+// (or when it can no longer be read).
+std::size_t read_standard_input(unsigned char* bytes, std::size_t size);
+
+// Writes every byte; false when the reader has gone away.
+bool write_standard_output(std::string_view bytes);
+
+} // namespace octaloop

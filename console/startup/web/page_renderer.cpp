@@ -1,0 +1,62 @@
+#include "console/startup/web/page_renderer.hpp"
+
+#include <string>
+
+#include <emscripten.h>
+
+#include "console/output/cp437.hpp"
+
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
+// The page's side (Module.octaloopPage): one element per row, and the cursor over the screen.
+EM_JS(void, page_draw_row, (int row, const char* text, int length), {
+    Module.octaloopPage.drawRow(row, UTF8ToString(text, length));
+});
+EM_JS(void, page_place_cursor, (int row, int column, int shown), {
+    Module.octaloopPage.placeCursor(row, column, shown !== 0);
+});
+// clang-format on
+
+namespace octaloop {
+
+void page_renderer::attach(const screen_model& model) {
+    model_ = &model;
+    changed_.fill(true);
+}
+
+void page_renderer::cells_written(int row, int, std::string_view) { changed_[row] = true; }
+
+void page_renderer::next_row(int, int, bool scrolled) {
+    // Scrolling moves every row of the window; row 24 stays as it is.
+    if (scrolled)
+        for (int row = 0; row < window_rows; ++row)
+            changed_[row] = true;
+}
+
+// The cursor is placed at every flush from the model's position.
+void page_renderer::moved(int, int, int, int) {}
+
+void page_renderer::cleared() { changed_.fill(true); }
+
+void page_renderer::row_restarted() {
+    if (model_) changed_[model_->cursor_row()] = true;
+}
+
+void page_renderer::cursor_shown(bool) {}
+
+void page_renderer::flush() {
+    if (!model_) return;
+    std::string text;
+    for (int row = 0; row < screen_rows; ++row) {
+        if (!changed_[row]) continue;
+        changed_[row] = false;
+        text.clear();
+        for (int column = 0; column < model_->width(); ++column)
+            text += cp437_utf8(model_->cell(row, column));
+        page_draw_row(row, text.data(), static_cast<int>(text.size()));
+    }
+    page_place_cursor(model_->cursor_row(), model_->cursor_column(),
+                      model_->cursor_is_shown() ? 1 : 0);
+}
+
+} // namespace octaloop

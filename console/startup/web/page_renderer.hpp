@@ -1,0 +1,33 @@
+// The screen drawn into the page: at every flush (before a key wait and at the end), each row
+// that changed since is sent whole, as the text of its cells in the PC character set's symbols,
+// and the cursor is placed.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "console/output/screen_model.hpp"
+
+namespace octaloop {
+
+class page_renderer final : public screen_renderer {
+  public:
+    // The model whose cells are drawn; every row is drawn at the first flush.
+    void attach(const screen_model& model);
+
+    void cells_written(int row, int column, std::string_view codes) override;
+    void next_row(int from_row, int to_row, bool scrolled) override;
+    void moved(int from_row, int from_column, int to_row, int to_column) override;
+    void cleared() override;
+    void row_restarted() override;
+    // No text of the dialogue rings the bell; a page stays silent.
+    void bell() override {}
+    void cursor_shown(bool shown) override;
+    void flush() override;
+
+  private:
+    const screen_model* model_ = nullptr;
+    std::array<bool, screen_rows> changed_{};
+};
+
+} // namespace octaloop

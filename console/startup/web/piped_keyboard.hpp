@@ -1,0 +1,41 @@
+// The keyboard of the node build: the keys piped into standard input, read as the terminal
+// program reads a pipe (LF or CR LF is Enter; a lone Esc is told by the next byte or the end).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "console/input/key_decoder.hpp"
+#include "console/input/keyboard.hpp"
+
+namespace octaloop {
+
+class piped_keyboard final : public keyboard {
+  public:
+    // Bytes read ahead of the line entry at a time, however much is piped in.
+    static constexpr std::size_t buffer_size = 4096;
+
+    piped_keyboard() : decoder_(/*newline_is_enter=*/true) {}
+
+    // Sleeps in the read until bytes arrive; nothing can wake it early (no signal reaches the
+    // dialogue here), so the answer is a key or the end of the input.
+    wait_result wait() override;
+    // Only what is already read can be told without blocking (node has no poll on a descriptor):
+    // at the end of a block read the output is shown before the next read.
+    bool key_waiting() override;
+    key take() override;
+    void drop_waiting() override;
+
+  private:
+    bool decode_held_bytes();
+
+    key_decoder decoder_;
+    std::optional<key> ready_;
+    bool ended_ = false;
+    std::array<unsigned char, buffer_size> buffer_{};
+    std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded
+    std::size_t held_end_ = 0;
+};
+
+} // namespace octaloop

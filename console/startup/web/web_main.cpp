@@ -1,0 +1,98 @@
+// The entry of the WebAssembly build. Under node it is the piped program: keys from standard
+// input, the screen written to standard output as a stream, exactly as the terminal program
+// writes it to a pipe. In a browser, main() leaves the page to start each run with
+// octaloop_run_page(), once on load and again whenever the user asks for another run.
+//
+// There is no x87 unit in WebAssembly: the unit choice gives the software path whatever 87 says,
+// so the settings are not read (a page has no environment, and CGASNOWCHK has no display adapter
+// to act on).
+
+#include <emscripten.h>
+
+#include "calculator/loop_dialogue.hpp"
+#include "console/output/screen_model.hpp"
+#include "console/output/stream_renderer.hpp"
+#include "console/startup/program_end.hpp"
+#include "console/startup/run_time/run_time.hpp"
+#include "console/startup/unit_choice.hpp"
+#include "console/startup/web/page_keyboard.hpp"
+#include "console/startup/web/page_renderer.hpp"
+#include "console/startup/web/page_run_events.hpp"
+#include "console/startup/web/piped_keyboard.hpp"
+#include "console/startup/web/stdout_sink.hpp"
+
+// The bodies of EM_JS are JavaScript, which clang-format would break.
+// clang-format off
+EM_JS(int, running_under_node, (), {
+    return typeof process === 'object' && typeof process.versions === 'object' &&
+           typeof process.versions.node === 'string';
+});
+// Tells the page that the dialogue has ended (normal end, error report or break).
+EM_JS(void, page_dialogue_ended, (int internal_error), {
+    Module.octaloopPage.dialogueEnded(internal_error !== 0);
+});
+// clang-format on
+
+namespace {
+
+// As for the terminal program: an exception nobody expected is an internal error (EX_SOFTWARE).
+constexpr int internal_error_status = 70;
+
+// The terminal program's start for a stream: column 0 of the window's last row.
+constexpr int piped_start_row = 23;
+// A page is a fresh screen: the banner starts in its top-left cell.
+constexpr int page_start_row = 0;
+constexpr int start_column = 0;
+constexpr int piped_width = 80;
+
+const octaloop::arithmetic_unit& unit() {
+    return octaloop::chosen_unit(octaloop::setting_answer::absent);
+}
+
+// Runs the dialogue on `run` to its end, then shows what the screen still holds back; 0, or
+// internal_error_status for an unexpected exception.
+int until_the_end(octaloop::run_time& run, octaloop::screen_model& screen) {
+    int status = 0;
+    try {
+        octaloop::run_loop_dialogue(run);
+    } catch (const octaloop::program_ended&) {
+    } catch (...) {
+        status = internal_error_status;
+    }
+    try {
+        screen.flush();
+    } catch (const octaloop::program_ended&) {
+        // The output's reader has gone away: there is nobody left to show anything to.
+    }
+    return status;
+}
+
+int run_piped() {
+    using namespace octaloop;
+    stdout_sink sink;
+    stream_renderer renderer(sink);
+    piped_keyboard keys;
+    screen_model screen(piped_width, piped_start_row, start_column, &renderer);
+    run_time run(unit(), screen, keys);
+    return until_the_end(run, screen);
+}
+
+} // namespace
+
+// One run of the dialogue on the page, from the banner, on a fresh screen `width` (80 or 40)
+// columns wide. Suspends at every key wait; the page calls it asynchronously.
+extern "C" EMSCRIPTEN_KEEPALIVE void octaloop_run_page(int width) {
+    using namespace octaloop;
+    page_renderer renderer;
+    page_keyboard keys;
+    page_run_events events;
+    screen_model screen(width == 40 ? 40 : 80, page_start_row, start_column, &renderer);
+    renderer.attach(screen);
+    run_time run(unit(), screen, keys, &events);
+    page_dialogue_ended(until_the_end(run, screen));
+}
+
+int main() {
+    if (!running_under_node()) return 0;
+    emscripten_force_exit(run_piped());
+}

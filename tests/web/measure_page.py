@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Measures the page in headless chromium and prints what it finds: the time from the start of
+loading to the banner on the screen, the time from a key press to its echo on the screen and to
+the frame that shows it (50th and 99th percentile, and as a share of one 16 ms frame), and the
+page's size; it also leaves a screenshot of the page after the first worked example.
+
+Usage: measure_page.py PATH_TO_OCTALOOP_HTML [SCREENSHOT.png]
+Figures depend on the machine and its load; they are printed, never checked.
+"""
+import os
+import sys
+
+import browser_page as web
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from dialogue_texts import FIRST_EXAMPLE, QUESTIONS  # noqa: E402
+
+LOADS = 7
+KEYS = 200
+FRAME_MS = 16.0
+
+
+def percentile(values, share):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(share * (len(ordered) - 1))))]
+
+
+def main():
+    web.skip_without_browser()
+    page_path = os.path.abspath(sys.argv[1])
+    screenshot = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else "octaloop-page.png")
+    browser = web.Browser()
+    first_prompt = QUESTIONS[0] + "?"
+    try:
+        loads = []
+        for _ in range(LOADS):
+            page = browser.open(web.page_url(page_path))
+            page.wait_for_row(first_prompt)
+            loads.append(page.call("timings")["firstText"])
+
+        # One key at a time, each waited for, so that every echo belongs to one key: a digit,
+        # then Backspace, over and over.
+        page = browser.open(web.page_url(page_path))
+        row = page.wait_for_row(first_prompt)
+        prompt = QUESTIONS[0] + "? "
+        for i in range(KEYS):
+            if i % 2 == 0:
+                typed = "1234567890"[i // 2 % 10]
+                page.type(typed)
+            else:
+                typed = ""
+                page.press("Backspace")
+            web.wait_for(lambda: page.screen()[row] == (prompt + typed).rstrip(), "the echo")
+        timings = page.call("timings")
+        to_echo, to_frame = [], []
+        echoes = timings["echoes"]
+        for key_time in timings["keys"]:
+            echo = next(e for e in echoes if e["changed"] >= key_time)
+            to_echo.append(echo["changed"] - key_time)
+            to_frame.append(echo["frame"] - key_time)
+
+        page.press("Escape")
+        for answer in FIRST_EXAMPLE[0]:
+            page.type(answer)
+            page.press("Enter")
+        page.wait_for_state("ended")
+        page.call("screenshot", file=screenshot)
+    finally:
+        browser.close()
+
+    print("page size: %d bytes" % os.path.getsize(page_path))
+    print("start of loading to banner shown: median %.1f ms, slowest %.1f ms (%d loads)"
+          % (percentile(loads, 0.5), max(loads), LOADS))
+    for what, values in (("key to echo in the screen", to_echo),
+                         ("key to the frame showing it", to_frame)):
+        p50, p99 = percentile(values, 0.5), percentile(values, 0.99)
+        print("%s: 50th %.2f ms, 99th %.2f ms (%.2f of a %g ms frame), %d keys"
+              % (what, p50, p99, p99 / FRAME_MS, FRAME_MS, len(values)))
+    print("screenshot after the first worked example: %s" % screenshot)
+
+
+if __name__ == "__main__":
+    main()
