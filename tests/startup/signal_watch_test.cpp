@@ -43,7 +43,7 @@ TEST_P(signal_watch_test, a_break_signal_sets_the_request_once_and_wakes_the_key
 INSTANTIATE_TEST_SUITE_P(break_signals, signal_watch_test,
                          ::testing::Values(SIGQUIT, SIGINT, SIGTERM, SIGHUP));
 
-TEST(signal_watch, suspend_and_continue_are_flags_of_their_own) {
+TEST(signal_watch, suspend_continue_and_resize_are_flags_of_their_own) {
     signal_watch signals;
     signals.watch_terminal();
     ::raise(SIGTSTP); // caught: the test process does not stop
@@ -51,11 +51,16 @@ TEST(signal_watch, suspend_and_continue_are_flags_of_their_own) {
     drain(signals.wake_fd());
     ::raise(SIGCONT);
     EXPECT_TRUE(wake_fd_readable(signals.wake_fd()));
+    drain(signals.wake_fd());
+    ::raise(SIGWINCH); // a resize wakes the key wait too, so the width is followed at once
+    EXPECT_TRUE(wake_fd_readable(signals.wake_fd()));
     EXPECT_FALSE(signals.take_break());
     EXPECT_TRUE(signals.take_suspend());
     EXPECT_TRUE(signals.take_continued());
+    EXPECT_TRUE(signals.take_resized());
     EXPECT_FALSE(signals.take_suspend());
     EXPECT_FALSE(signals.take_continued());
+    EXPECT_FALSE(signals.take_resized());
 }
 
 TEST(signal_watch, an_early_break_can_be_forgotten) {
@@ -105,7 +110,7 @@ TEST(signal_watch, a_signal_ignored_at_start_stays_ignored_and_handlers_are_put_
 TEST(signal_watch, a_run_without_a_terminal_leaves_suspend_and_crashes_to_the_system) {
     // Compared with what was there before, not with SIG_DFL: a sanitizer run-time has handlers of
     // its own for the crash signals.
-    const int terminal_only[] = {SIGTSTP, SIGCONT, SIGSEGV, SIGABRT};
+    const int terminal_only[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGSEGV, SIGABRT};
     auto handler_of = [](int number) {
         struct sigaction now {};
         ::sigaction(number, nullptr, &now);
