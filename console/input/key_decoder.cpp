@@ -165,10 +165,8 @@ key_decoder::step key_decoder::csi_final(std::uint8_t byte) {
         report = terminal_report{terminal_report::kind::device_attributes, 0, 0};
     }
     if (report) {
-        step answered = end_sequence(ignored_key, true);
-        answered.produced.reset();
-        answered.report = report;
-        return answered;
+        end_sequence(ignored_key, true);
+        return {std::nullopt, true, report};
     }
     return end_sequence(ignored_key, true);
 }

@@ -8,8 +8,8 @@
 
 namespace octaloop {
 
-// Each fact is empty when the terminal did not answer for it (tmux answers the cursor position
-// but no mode query; the Linux console the same; a terminal may answer nothing at all).
+// Each fact is empty when the terminal did not answer for it (tmux 3.3 answers the cursor
+// position and the device attributes but no mode query; a terminal may answer nothing at all).
 struct terminal_found {
     std::optional<int> cursor_row;    // from 0
     std::optional<int> cursor_column; // from 0
