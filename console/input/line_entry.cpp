@@ -14,9 +14,8 @@ namespace {
 // brings the cursor back; erasing thus also works across the rows the entry has wrapped over.
 void erase_last(console_output& output, std::string& line) {
     line.pop_back();
-    output.write_text("\x1d");
-    output.write_text(" ");
-    output.write_text("\x1d");
+    // The three steps in one text: the character output takes its codes in order.
+    output.write_text("\x1d \x1d");
 }
 
 // After a suspend the shell has written its job messages and left the cursor elsewhere, most
