@@ -12,15 +12,14 @@ import acceptance_support as accept
 import tmux_test_case
 
 
-FIRST = accept.entry_row(0, "")  # "Length of Section in Feet -- ? ", 31 characters
-SECOND = accept.entry_row(1, "")
-ROW = 8  # the first question's row in a fresh pane
+FIRST = accept.FIRST_QUESTION
+SECOND = accept.SECOND_QUESTION
+ROW = accept.FIRST_QUESTION_ROW
 
 
 class typing_at_the_first_question(tmux_test_case.TmuxTestCase):
     def setUp(self):
-        self.pane = self.start()
-        self.assertEqual(self.pane.wait_for_row(FIRST.rstrip()), ROW)
+        self.pane = self.start_at_first_question()
 
     def shows(self, rows, cursor):
         """Rows ROW onwards read `rows`, nothing below them, the cursor visible at `cursor`."""

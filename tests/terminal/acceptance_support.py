@@ -46,6 +46,11 @@ def entry_row(index, answer):
     return PROMPTS[index] + answer
 
 
+FIRST_QUESTION = entry_row(0, "")  # "Length of Section in Feet -- ? ", 31 characters
+SECOND_QUESTION = entry_row(1, "")
+FIRST_QUESTION_ROW = 8  # the first question's row in a fresh 80x25 pane
+
+
 def entry_rows(*answers):
     """The rows of the first questions with these answers typed, in 80 columns."""
     return [entry_row(i, a) for i, a in enumerate(answers)]

@@ -8,7 +8,6 @@ Expected screens are written from what the program must show (the second worked 
 from what the terminal itself does with keys typed while no program reads them, not taken from
 a run.
 """
-import os
 
 import acceptance_support as accept
 import tmux_test_case
@@ -55,11 +54,7 @@ class keys_typed_ahead(tmux_test_case.TmuxTestCase):
         # (here: waiting for a gate that the test opens once the keys are in). The terminal
         # echoes them itself, each Enter as a new row, and turns each Enter into a line feed;
         # the program then starts below them and its questions read them all the same.
-        pane = self.start_shell(before_program=["echo typing ahead", "cat gate > /dev/null"])
-        gate = os.path.join(pane.outdir, "gate")
-        os.mkfifo(gate)
-        pane.type("./go\r")
-        pane.wait_for_row("typing ahead")
+        pane, gate = self.start_held_behind_a_gate()
         answers = accept.EXAMPLE_TWO[0]
         pane.type("\r".join(answers) + "\r")
         echoed = [PROMPT + "./go", "typing ahead", *answers]

@@ -8,21 +8,19 @@ after it.
 Usage: escape_then_key_test.py PATH_TO_OCTALOOP
 Expected rows come from the entry rules, not from a run.
 """
-import os
 import time
 
 import acceptance_support as accept
 import tmux_test_case
 
-FIRST = accept.entry_row(0, "")  # "Length of Section in Feet -- ? ", 31 characters
-SECOND = accept.entry_row(1, "")
-ROW = 8  # the first question's row in a fresh pane
+FIRST = accept.FIRST_QUESTION
+SECOND = accept.SECOND_QUESTION
+ROW = accept.FIRST_QUESTION_ROW
 
 
 class esc_and_the_key_after_it(tmux_test_case.TmuxTestCase):
     def setUp(self):
-        self.pane = self.start()
-        self.assertEqual(self.pane.wait_for_row(FIRST.rstrip()), ROW)
+        self.pane = self.start_at_first_question()
         self.pane.type("12")
         self.shows([FIRST + "12"], (33, ROW))
 
@@ -73,11 +71,7 @@ class esc_typed_ahead(tmux_test_case.TmuxTestCase):
     def test_keys_typed_before_the_start_keep_their_order(self):
         # "12", Esc, "2" and Enter typed while the shell's job has not started the program yet:
         # the first answer is 2, as typed.
-        pane = self.start_shell(before_program=["echo typing ahead", "cat gate > /dev/null"])
-        gate = os.path.join(pane.outdir, "gate")
-        os.mkfifo(gate)
-        pane.type("./go\r")
-        pane.wait_for_row("typing ahead")
+        pane, gate = self.start_held_behind_a_gate()
         pane.press("1", "2", "Escape", "2", "Enter")
         # The terminal echoes them itself before the program runs: Esc as ^[.
         pane.wait_for_row("12^[2")

@@ -54,6 +54,24 @@ class TmuxTestCase(unittest.TestCase):
         (acceptance_support.ShellPane)."""
         return acceptance_support.ShellPane(self.server, self.program, **options)
 
+    def start_at_first_question(self):
+        """octaloop in a fresh 80x25 pane, once its first question stands on its row."""
+        pane = self.start()
+        row = pane.wait_for_row(acceptance_support.FIRST_QUESTION.rstrip())
+        self.assertEqual(row, acceptance_support.FIRST_QUESTION_ROW)
+        return pane
+
+    def start_held_behind_a_gate(self):
+        """A shell pane whose job is busy before it starts octaloop: it has echoed "typing
+        ahead" and waits on a FIFO; keys typed now are typed ahead. Gives the pane and the FIFO,
+        which acceptance_support.open_gate() lets the job go on from."""
+        pane = self.start_shell(before_program=["echo typing ahead", "cat gate > /dev/null"])
+        gate = os.path.join(pane.outdir, "gate")
+        os.mkfifo(gate)
+        pane.type("./go\r")
+        pane.wait_for_row("typing ahead")
+        return pane, gate
+
     # Checks.
     def assertBecomes(self, get, expected, timeout=tmux_pane.TIMEOUT_SECONDS):
         """Polls get() until it gives `expected`; fails showing the difference from the last
