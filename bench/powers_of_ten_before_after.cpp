@@ -25,6 +25,7 @@
 #include "console/faults/units/x87_unit.hpp"
 #include "console/input/scan_number.hpp"
 #include "console/output/format_number.hpp"
+#include "tests/support/forwarding_unit.hpp"
 
 namespace {
 
@@ -32,42 +33,21 @@ using namespace octaloop;
 
 // Hands every operation to another unit and records the results of the two steps that form a
 // power of ten: 2^x - 1 and the scaling that finishes the power.
-class recording_unit final : public arithmetic_unit {
+class recording_unit final : public forwarding_unit {
   public:
-    explicit recording_unit(const arithmetic_unit& inner) : inner_(&inner) {}
+    using forwarding_unit::forwarding_unit;
 
     mutable std::vector<unit_result> two_to_x_minus_1_results;
     mutable std::vector<unit_result> powers; // the results of the scaling
 
-    const char* name() const override { return inner_->name(); }
-    extended from_double(double value) const override { return inner_->from_double(value); }
-    extended from_single(single value) const override { return inner_->from_single(value); }
-    extended from_integer(std::int64_t value) const override { return inner_->from_integer(value); }
-    unit_result add(extended a, extended b) const override { return inner_->add(a, b); }
-    unit_result subtract(extended a, extended b) const override { return inner_->subtract(a, b); }
-    unit_result multiply(extended a, extended b) const override { return inner_->multiply(a, b); }
-    unit_result divide(extended a, extended b) const override { return inner_->divide(a, b); }
-    unit_result square_root(extended x) const override { return inner_->square_root(x); }
-    unit_result round_to_integer(extended x, rounding direction) const override {
-        return inner_->round_to_integer(x, direction);
-    }
     unit_result scale(extended x, extended power) const override {
-        powers.push_back(inner_->scale(x, power));
+        powers.push_back(forwarding_unit::scale(x, power));
         return powers.back();
     }
     unit_result two_to_x_minus_1(extended x) const override {
-        two_to_x_minus_1_results.push_back(inner_->two_to_x_minus_1(x));
+        two_to_x_minus_1_results.push_back(forwarding_unit::two_to_x_minus_1(x));
         return two_to_x_minus_1_results.back();
     }
-    unit_result y_log2_x(extended y, extended x) const override { return inner_->y_log2_x(y, x); }
-    single_result to_single(extended x) const override { return inner_->to_single(x); }
-    compare_result compare(extended a, extended b) const override { return inner_->compare(a, b); }
-    extended ln_2() const override { return inner_->ln_2(); }
-    extended log10_2() const override { return inner_->log10_2(); }
-    extended log2_10() const override { return inner_->log2_10(); }
-
-  private:
-    const arithmetic_unit* inner_;
 };
 
 bool same(const std::vector<unit_result>& a, const std::vector<unit_result>& b) {

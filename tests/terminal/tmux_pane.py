@@ -13,11 +13,12 @@ import sys
 import struct
 import tempfile
 import termios
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import polling  # noqa: E402
+
 WRAPPER = os.path.join(HERE, "pane_wrapper.py")
-POLL_SECONDS = 0.02
 TIMEOUT_SECONDS = 10.0
 SKIP_RETURN_CODE = 77
 _SERVER_NUMBERS = itertools.count(1)
@@ -31,14 +32,7 @@ def skip_without_tmux():
 
 def wait_for(condition, what, timeout=TIMEOUT_SECONDS):
     """Polls condition() until it gives something true, and gives that; fails after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(POLL_SECONDS)
+    return polling.wait_for(condition, what, timeout)
 
 
 class Server:

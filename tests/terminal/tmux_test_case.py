@@ -17,6 +17,7 @@ import time
 import unittest
 
 import acceptance_support
+import polling
 import tmux_pane
 
 
@@ -81,7 +82,7 @@ class TmuxTestCase(unittest.TestCase):
             value = get()
             if value == expected or time.monotonic() > deadline:
                 break
-            time.sleep(tmux_pane.POLL_SECONDS)
+            time.sleep(polling.POLL_SECONDS)
         self.assertEqual(value, expected)
 
     def assertShows(self, pane, rows, cursor, first_row=0):

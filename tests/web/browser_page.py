@@ -14,8 +14,10 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import polling  # noqa: E402
+
 DRIVER = os.path.join(HERE, "page_driver.js")
-POLL_SECONDS = 0.02
 TIMEOUT_SECONDS = 15.0
 SKIP_RETURN_CODE = 77
 ROWS = 25
@@ -44,14 +46,7 @@ def page_url(html_path, query=""):
 
 def wait_for(condition, what, timeout=TIMEOUT_SECONDS):
     """Polls condition() until it gives something true, and gives that; fails after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(POLL_SECONDS)
+    return polling.wait_for(condition, what, timeout)
 
 
 def wait_until_equal(get, expected, timeout=TIMEOUT_SECONDS):
@@ -62,7 +57,7 @@ def wait_until_equal(get, expected, timeout=TIMEOUT_SECONDS):
         value = get()
         if value == expected or time.monotonic() > deadline:
             return value
-        time.sleep(POLL_SECONDS)
+        time.sleep(polling.POLL_SECONDS)
 
 
 def page_screen(rows):
