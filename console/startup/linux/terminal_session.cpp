@@ -29,8 +29,7 @@ constexpr int output_wait_ms = 1000;
 void write_all(int fd, std::string_view bytes) { posix_io::write_all(fd, bytes, output_wait_ms); }
 
 void set_modes(int fd, const termios& modes) {
-    while (::tcsetattr(fd, TCSANOW, &modes) != 0 && errno == EINTR) {
-    }
+    posix_io::retry_on_eintr([&] { return ::tcsetattr(fd, TCSANOW, &modes); });
 }
 
 std::string_view move_bytes(start_move move) {
