@@ -264,23 +264,23 @@ class output_at_waits(unittest.TestCase):
 
 
 class seekable_input(unittest.TestCase):
-    def test_a_file_of_answers_is_left_just_after_the_last_byte_used(self):
+    def what_cat_reads_after(self, answers_file):
+        """What `cat` reads from a file of answers after the program has run on it."""
         with tempfile.TemporaryFile() as answers:
-            answers.write(b"2\n14\n0.75\n100\nthe rest\nfor cat\n")
+            answers.write(answers_file)
             answers.seek(0)
             done = subprocess.run(
                 ["sh", "-c", '"$0" "$@" >/dev/null; cat'] + PROGRAM, stdin=answers,
                 stdout=subprocess.PIPE, timeout=30)
-        self.assertEqual(done.stdout, b"the rest\nfor cat\n")
+        return done.stdout
+
+    def test_a_file_of_answers_is_left_just_after_the_last_byte_used(self):
+        self.assertEqual(self.what_cat_reads_after(b"2\n14\n0.75\n100\nthe rest\nfor cat\n"),
+                         b"the rest\nfor cat\n")
 
     def test_after_an_error_stop_the_rest_is_left_too(self):
-        with tempfile.TemporaryFile() as answers:
-            answers.write(b"2\n14\n1E40\n100\nnext\n")
-            answers.seek(0)
-            done = subprocess.run(
-                ["sh", "-c", '"$0" "$@" >/dev/null; cat'] + PROGRAM, stdin=answers,
-                stdout=subprocess.PIPE, timeout=30)
-        self.assertEqual(done.stdout, b"100\nnext\n")
+        self.assertEqual(self.what_cat_reads_after(b"2\n14\n1E40\n100\nnext\n"),
+                         b"100\nnext\n")
 
 
 if __name__ == "__main__":
