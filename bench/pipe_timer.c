@@ -5,12 +5,17 @@
  * each command in nanoseconds, from just before fork to the moment the child has been reaped
  * and its output read to the end.
  *
- * Usage: pipe_timer ROUNDS INPUT_FILE OUTPUT_PREFIX COMMAND... where each COMMAND is one
- * argument: "[NAME=VALUE ...] PROGRAM" (blank-separated; the assignments are added to the
- * environment, in which any setting 87 of this process's own environment is removed first).
- * OUTPUT_PREFIX.N receives what command N printed in the first round, OUTPUT_PREFIX.N.peak its
- * largest peak resident set over all rounds in KiB. Built static, so that this small process's
- * few pages are all a child can be charged with at exec. */
+ * Usage: pipe_timer [-b] ROUNDS INPUT_FILE OUTPUT_PREFIX COMMAND... where each COMMAND is one
+ * argument: "[NAME=VALUE ...] PROGRAM [ARGUMENT ...]" (blank-separated; the assignments are added
+ * to the environment, in which any setting 87 of this process's own environment is removed
+ * first). OUTPUT_PREFIX.N receives what command N printed in the first round, OUTPUT_PREFIX.N.peak
+ * its largest peak resident set over all rounds in KiB. Built static, so that this small
+ * process's few pages are all a child can be charged with at exec.
+ *
+ * With -b each run ends by a break: the whole input is put into the input pipe before the fork
+ * (so it must fit the pipe), the pipe then stays open, and the child is sent SIGINT as soon as
+ * its first output has been read, which a program that writes its output when it waits for input
+ * sends just as it starts to wait. The time then includes the reaction to the signal. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -30,6 +35,7 @@ enum { max_commands = 8, max_words = 16, max_environment = 512 };
 
 struct command {
     char* program;
+    char* arguments[max_words + 1]; /* the program first, as execve wants them */
     char* environment[max_environment];
     long peak_kib;
 };
@@ -43,14 +49,20 @@ static void parse(char* text, struct command* c) {
     int count = 0;
     for (char** e = environ; *e && count < max_environment - max_words - 1; ++e)
         if (strncmp(*e, "87=", 3) != 0) c->environment[count++] = *e;
+    int words = 0;
     for (char* word = strtok(text, " "); word; word = strtok(NULL, " ")) {
         if (strchr(word, '=') && !c->program) {
             c->environment[count++] = word;
+        } else if (words < max_words) {
+            if (!c->program) c->program = word;
+            c->arguments[words++] = word;
         } else {
-            c->program = word;
+            fprintf(stderr, "a command of more than %d words\n", max_words);
+            exit(2);
         }
     }
     c->environment[count] = NULL;
+    c->arguments[words] = NULL;
     if (!c->program) {
         fprintf(stderr, "a command without a program\n");
         exit(2);
@@ -66,26 +78,31 @@ static long long now_ns(void) {
 /* One run: feeds the file `input_fd` from its start, reads the output into `keep` (when not
  * NULL). The input is streamed through a small buffer, so that this process stays small
  * whatever the size of the input. */
-static long long run_once(struct command* c, int input_fd, FILE* keep) {
+static long long run_once(struct command* c, int input_fd, FILE* keep, int end_by_break) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) fail("pipe2");
+    static char input[1 << 16];
+    size_t held = 0, fed = 0;
+    if (lseek(input_fd, 0, SEEK_SET) != 0) fail("lseek");
+    int input_open = 1, output_open = 1, break_sent = 0;
+    if (end_by_break) {
+        const ssize_t got = read(input_fd, input, sizeof input);
+        if (got < 0 || got == (ssize_t)sizeof input) fail("an input for -b that fits the pipe");
+        if (got > 0 && write(in[1], input, (size_t)got) != got) fail("write input");
+        input_open = 0; /* nothing more to feed, though the pipe stays open */
+    }
     const long long start = now_ns();
     const pid_t child = fork();
     if (child < 0) fail("fork");
     if (child == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
-        char* argv[] = {c->program, NULL};
-        execve(c->program, argv, c->environment);
+        execve(c->program, c->arguments, c->environment);
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
     fcntl(in[1], F_SETFL, O_NONBLOCK);
-    static char input[1 << 16];
-    size_t held = 0, fed = 0;
-    if (lseek(input_fd, 0, SEEK_SET) != 0) fail("lseek");
-    int input_open = 1, output_open = 1;
     static char buffer[1 << 16];
     while (input_open || output_open) {
         struct pollfd fds[2];
@@ -106,6 +123,10 @@ static long long run_once(struct command* c, int input_fd, FILE* keep) {
             const ssize_t got = read(out[0], buffer, sizeof buffer);
             if (got > 0) {
                 if (keep) fwrite(buffer, 1, (size_t)got, keep);
+                if (end_by_break && !break_sent) {
+                    kill(child, SIGINT);
+                    break_sent = 1;
+                }
             } else if (got == 0 || errno != EINTR) {
                 close(out[0]);
                 output_open = 0;
@@ -131,6 +152,7 @@ static long long run_once(struct command* c, int input_fd, FILE* keep) {
     while (wait4(child, &status, 0, &usage) < 0)
         if (errno != EINTR) fail("wait4");
     const long long end = now_ns();
+    if (end_by_break) close(in[1]);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         fprintf(stderr, "%s ended with status %d\n", c->program, status);
         exit(1);
@@ -140,8 +162,14 @@ static long long run_once(struct command* c, int input_fd, FILE* keep) {
 }
 
 int main(int argc, char** argv) {
+    const char* self = argv[0];
+    const int end_by_break = argc > 1 && strcmp(argv[1], "-b") == 0;
+    if (end_by_break) {
+        --argc;
+        ++argv;
+    }
     if (argc < 5 || argc - 4 > max_commands) {
-        fprintf(stderr, "usage: %s ROUNDS INPUT_FILE OUTPUT_PREFIX COMMAND...\n", argv[0]);
+        fprintf(stderr, "usage: %s [-b] ROUNDS INPUT_FILE OUTPUT_PREFIX COMMAND...\n", self);
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
@@ -164,7 +192,7 @@ int main(int argc, char** argv) {
                 keep = fopen(name, "wb");
                 if (!keep) fail(name);
             }
-            times[i] = run_once(&commands[i], input_fd, keep);
+            times[i] = run_once(&commands[i], input_fd, keep, end_by_break);
             if (keep) fclose(keep);
         }
         for (int i = 0; i < count; ++i)
