@@ -40,13 +40,13 @@ class operands {
 };
 
 void line(run_time& run, std::string_view text) {
-    run.output().print_text(text);
-    run.output().print_line_end();
+    run.print_text(text);
+    run.print_line_end();
 }
 
 void blank_lines(run_time& run, int count) {
     for (int i = 0; i < count; ++i)
-        run.output().print_line_end();
+        run.print_line_end();
 }
 
 struct result_line {
@@ -154,12 +154,12 @@ void run_loop_dialogue(run_time& run) {
     // 24: the results; only the first carries its unit.
     for (const result_line& result : result_lines) {
         run.statement(result.location, [&] {
-            run.output().print_text(result.label);
-            run.output().print_number(q.*result.quantity);
+            run.print_text(result.label);
+            run.print_number(q.*result.quantity);
             if (result.quantity == &loop_quantities::radiation_resistance) {
-                run.output().print_text(" Ohms.");
+                run.print_text(" Ohms.");
             }
-            run.output().print_line_end();
+            run.print_line_end();
         });
     }
 

@@ -29,7 +29,7 @@ void redraw_entry(console_output& output, std::string_view lead, const std::stri
 
 } // namespace
 
-std::string read_input_line(console_output& output, keyboard& keys, run_hooks& hooks,
+std::string read_input_line(console_output& output, keyboard& keys, break_check& breaks,
                             std::string_view lead) {
     std::string line;
     screen_model& screen = output.screen();
@@ -40,8 +40,8 @@ std::string read_input_line(console_output& output, keyboard& keys, run_hooks& h
     // line ends the program; a partly typed line at the end of the input is taken as entered.
     bool any_key_taken = false;
     for (bool entered = false; !entered;) {
-        hooks.poll_break();
-        if (hooks.take_redraw_request()) redraw_entry(output, lead, line);
+        breaks.poll_break();
+        if (breaks.take_redraw_request()) redraw_entry(output, lead, line);
         // The prompt and the echo so far are shown whenever the entry would have to wait; keys
         // that are there already are taken first, and what they echo goes out with the rest.
         if (!keys.key_waiting()) screen.flush();

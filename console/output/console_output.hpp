@@ -5,38 +5,33 @@
 #include <string_view>
 
 #include "console/faults/arithmetic.hpp"
-#include "console/output/run_hooks.hpp"
 #include "console/output/screen_model.hpp"
 
 namespace octaloop {
 
+// The print operations here have no break check point: the run-time adds it in front of them.
 class console_output {
   public:
-    console_output(screen_model& screen, arithmetic& math, run_hooks& hooks)
-        : screen_(&screen), math_(&math), hooks_(&hooks) {}
+    // `math` forms the number display form.
+    console_output(screen_model& screen, arithmetic& math) : screen_(&screen), math_(&math) {}
 
-    // The character output: no fit test, no break check. Returns with everything drawn.
+    // The character output: no fit test. Returns with everything drawn.
     void write_text(std::string_view codes);
-    // The line end (code 13): no fit test, no break check.
+    // The line end (code 13): no fit test.
     void print_line_end();
-    // Break check (and the current row drawn again when the terminal was given away meanwhile),
-    // fit test, then write_text.
+    // The fit test, then write_text.
     void print_text(std::string_view text);
-    // The same break check, the number display form (error 6 for a value that is not finite,
-    // nothing of it shown), fit test, then write_text.
-    void print_number(single value);
+    // The number display form, the fit test, then write_text. A value that is not finite has no
+    // display form: false, and nothing of it is shown.
+    [[nodiscard]] bool print_number(single value);
 
     screen_model& screen() { return *screen_; }
-    arithmetic& math() { return *math_; }
 
   private:
-    // The break check point, and the redraw a suspend asks for.
-    void check_point();
     void fit(std::size_t length);
 
     screen_model* screen_;
     arithmetic* math_;
-    run_hooks* hooks_;
 };
 
 } // namespace octaloop

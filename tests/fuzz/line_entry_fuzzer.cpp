@@ -27,7 +27,7 @@
 #include "tests/fuzz/key_table_model.hpp"
 #include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
-#include "tests/support/test_run_hooks.hpp"
+#include "tests/support/test_run_events.hpp"
 
 namespace octaloop::fuzz {
 namespace {
@@ -90,23 +90,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                        : nullptr;
     screen_model screen(width, start_row, start_column, renderer);
     arithmetic math(software_unit());
-    test_run_hooks hooks; // never a break
-    console_output output(screen, math, hooks);
+    console_output output(screen, math);
     scripted_keyboard keys;
+    test_run_events events; // never a break
+    break_check breaks(keys, &events);
     for (const key& k : decoded)
         keys.add(k);
 
     for (const expected_line& line : lines) {
         const int row0 = screen.cursor_row(), column0 = screen.cursor_column();
-        const long polls_before = hooks.polls;
+        const long polls_before = events.polls;
         const int taken_before = keys.taken();
         std::string got;
         try {
-            got = read_input_line(output, keys, hooks);
+            got = read_input_line(output, keys, breaks);
         } catch (const program_ended&) {
             broken("the input ended the program while keys were left");
-        } catch (const error_stopped&) {
-            broken("line entry stopped with an error"); // it never reports one
         }
         require(got.size() <= 255, "a line holds at most 255 characters");
         for (const char c : got)
@@ -114,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(got == line.text, "the line is what the key table makes of the keys");
         require(keys.taken() - taken_before == static_cast<int>(line.keys),
                 "the entry takes the keys of its line and no more");
-        require(hooks.polls - polls_before >= static_cast<long>(line.keys),
+        require(events.polls - polls_before >= static_cast<long>(line.keys),
                 "a break check comes before every key");
         require(!screen.cursor_is_shown(), "the cursor is hidden again after the entry");
         check_inside(screen);
@@ -126,11 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // No key is left: the next entry finds the input ended and ends the program.
     bool ended = false;
     try {
-        read_input_line(output, keys, hooks);
+        read_input_line(output, keys, breaks);
     } catch (const program_ended&) {
         ended = true;
-    } catch (const error_stopped&) {
-        broken("line entry stopped with an error");
     }
     require(ended, "an input that has ended ends the program at the next entry");
     check_inside(screen);

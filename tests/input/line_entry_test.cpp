@@ -24,7 +24,7 @@
 #include "tests/support/arithmetic_paths.hpp"
 #include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
-#include "tests/support/test_run_hooks.hpp"
+#include "tests/support/test_run_events.hpp"
 
 namespace octaloop {
 namespace {
@@ -39,7 +39,7 @@ const key ignored = scripted_keyboard::of(key_kind::ignored);
 class line_entry : public ::testing::Test {
   protected:
     void start_at(int row, int column) { screen = screen_model(80, row, column); }
-    std::string read_line() { return read_input_line(output, keys, hooks); }
+    std::string read_line() { return read_input_line(output, keys, breaks); }
     // Row texts 0 to 24, trailing blanks removed.
     std::vector<std::string> rows() const {
         std::vector<std::string> all;
@@ -54,14 +54,15 @@ class line_entry : public ::testing::Test {
 
     screen_model screen{80, 0, 0};
     arithmetic math{unit_for_tests()};
-    test_run_hooks hooks;
-    console_output output{screen, math, hooks};
+    test_run_events events;
+    console_output output{screen, math};
     scripted_keyboard keys;
+    break_check breaks{keys, &events};
 };
 
 TEST_F(line_entry, cursor_shown_while_waiting_and_hidden_again) {
     std::vector<bool> shown_at_polls;
-    hooks.on_poll = [&] { shown_at_polls.push_back(screen.cursor_is_shown()); };
+    events.on_poll = [&] { shown_at_polls.push_back(screen.cursor_is_shown()); };
     keys.type("7");
     keys.add(enter);
     ASSERT_FALSE(screen.cursor_is_shown());
@@ -82,7 +83,7 @@ TEST_F(line_entry, break_check_before_every_wait_including_wake_ups) {
     read_line();
     // Two keys and two wake-ups: four passes, each with its check first.
     EXPECT_EQ(keys.waits(), 4);
-    EXPECT_EQ(hooks.polls, 4);
+    EXPECT_EQ(events.polls, 4);
 }
 
 TEST_F(line_entry, break_during_entry_ends_at_once_and_leaves_the_line_shown) {
@@ -91,7 +92,7 @@ TEST_F(line_entry, break_during_entry_ends_at_once_and_leaves_the_line_shown) {
     keys.add_wake(); // the break's signal
     keys.type("3");
     keys.add(enter);
-    hooks.break_from_poll = 4; // the check after the wake-up finds the break
+    events.break_from_poll = 4; // the check after the wake-up finds the break
     EXPECT_THROW(read_line(), program_ended);
     EXPECT_EQ(screen.row_text(0), "Q? 12");
     EXPECT_EQ(keys.taken(), 2);
@@ -264,14 +265,15 @@ TEST(line_entry_output, is_shown_only_when_the_entry_would_wait) {
         stream_renderer renderer(sink);
         screen_model screen(80, 0, 0, &renderer);
         arithmetic math{unit_for_tests()};
-        test_run_hooks hooks;
-        console_output output{screen, math, hooks};
+        console_output output{screen, math};
         scripted_keyboard script;
         script.type("12");
         script.add(enter);
         typed_ahead_keyboard keys(script, c.waiting);
+        test_run_events events;
+        break_check breaks{keys, &events};
         output.write_text("Q? ");
-        EXPECT_EQ(read_input_line(output, keys, hooks), "12");
+        EXPECT_EQ(read_input_line(output, keys, breaks), "12");
         EXPECT_EQ(sink.delivered(), c.delivered) << c.waiting << " keys there at once";
         EXPECT_EQ(sink.flushes(), c.flushes) << c.waiting << " keys there at once";
     }
@@ -292,7 +294,7 @@ class input_statement : public line_entry {};
 TEST_F(input_statement, prompt_question_mark_entry_line_end_value) {
     keys.type("1.5");
     keys.add(enter);
-    EXPECT_EQ(input_number(output, keys, hooks, "Length of Section in Feet -- "), 1.5f);
+    EXPECT_EQ(input_number(output, keys, breaks, math, "Length of Section in Feet -- "), 1.5f);
     EXPECT_EQ(screen.row_text(0), "Length of Section in Feet -- ? 1.5");
     expect_cursor(1, 0);
     EXPECT_EQ(math.pending_fault(), 0);
@@ -302,7 +304,7 @@ TEST_F(input_statement, a_prompt_at_the_margin_wraps_without_a_line_end) {
     start_at(0, 70);
     keys.type("2");
     keys.add(enter);
-    input_number(output, keys, hooks, "Frequency -- ");
+    input_number(output, keys, breaks, math, "Frequency -- ");
     // 13 prompt characters from column 70: ten on row 0, "-- " and "? 2" on row 1.
     EXPECT_EQ(screen.row_text(0), std::string(70, ' ') + "Frequency"); // its blank in column 79
     EXPECT_EQ(screen.row_text(1), "-- ? 2");
@@ -312,7 +314,7 @@ TEST_F(input_statement, a_prompt_at_the_margin_wraps_without_a_line_end) {
 TEST_F(input_statement, echo_ending_in_the_last_column_leaves_one_empty_row) {
     keys.type(std::string(77, '1')); // "P? " and 77 characters fill row 0 exactly
     keys.add(enter);
-    input_number(output, keys, hooks, "P");
+    input_number(output, keys, breaks, math, "P");
     output.print_text("next");
     EXPECT_EQ(screen.row_text(0), "P? " + std::string(77, '1'));
     EXPECT_EQ(screen.row_text(1), "");
@@ -322,7 +324,7 @@ TEST_F(input_statement, echo_ending_in_the_last_column_leaves_one_empty_row) {
 TEST_F(input_statement, too_large_a_value_latches_overflow) {
     keys.type("1E40");
     keys.add(enter);
-    EXPECT_EQ(input_number(output, keys, hooks, "D -- "), 0.0f);
+    EXPECT_EQ(input_number(output, keys, breaks, math, "D -- "), 0.0f);
     EXPECT_EQ(math.pending_fault(), error_overflow);
     expect_cursor(1, 0); // the line end came first
 }
@@ -330,7 +332,7 @@ TEST_F(input_statement, too_large_a_value_latches_overflow) {
 TEST_F(input_statement, no_number_gives_zero_and_nothing_more_is_shown) {
     keys.type("abc");
     keys.add(enter);
-    EXPECT_EQ(input_number(output, keys, hooks, "W -- "), 0.0f);
+    EXPECT_EQ(input_number(output, keys, breaks, math, "W -- "), 0.0f);
     EXPECT_EQ(screen.row_text(0), "W -- ? abc");
     EXPECT_EQ(screen.row_text(1), "");
     expect_cursor(1, 0);
@@ -345,10 +347,11 @@ TEST_F(input_statement, keys_typed_ahead_through_a_pipe_serve_two_entries) {
     ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
     ::close(fds[1]);
     fd_keyboard piped(fds[0], -1, /*is_terminal=*/false);
+    break_check piped_breaks{piped, &events};
 
-    EXPECT_EQ(input_number(output, piped, hooks, "A -- "), 12.0f);
-    EXPECT_EQ(input_number(output, piped, hooks, "B -- "), -0.5f);
-    EXPECT_THROW(input_number(output, piped, hooks, "C -- "), program_ended);
+    EXPECT_EQ(input_number(output, piped, piped_breaks, math, "A -- "), 12.0f);
+    EXPECT_EQ(input_number(output, piped, piped_breaks, math, "B -- "), -0.5f);
+    EXPECT_THROW(input_number(output, piped, piped_breaks, math, "C -- "), program_ended);
     EXPECT_EQ(screen.row_text(0), "A -- ? 12");
     EXPECT_EQ(screen.row_text(1), "B -- ? -.5");
     EXPECT_EQ(screen.row_text(2), "C -- ?"); // the prompt shows; then the input has ended
@@ -359,6 +362,7 @@ TEST_F(input_statement, a_huge_piped_line_keeps_its_first_255_characters) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     fd_keyboard piped(fds[0], -1, false);
+    break_check piped_breaks{piped, &events};
     const int write_end = fds[1];
     std::thread writer([write_end] {
         const std::string chunk(1u << 16, '9');
@@ -368,7 +372,7 @@ TEST_F(input_statement, a_huge_piped_line_keeps_its_first_255_characters) {
         ::write(write_end, "\n", 1);
         ::close(write_end);
     });
-    EXPECT_EQ(read_input_line(output, piped, hooks), std::string(255, '9'));
+    EXPECT_EQ(read_input_line(output, piped, piped_breaks), std::string(255, '9'));
     writer.join();
     ::close(fds[0]);
 }

@@ -1,5 +1,5 @@
-// The print operations: break check first, the fit test, the line end, the stop for a value that
-// is not finite, and the layouts of the dialogue's rows on 80 and 40 columns.
+// The print operations: the fit test, the line end, a value that is not finite shown as nothing,
+// and the layouts of the dialogue's rows on 80 and 40 columns.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "console/output/console_output.hpp"
-#include "console/startup/program_end.hpp"
 #include "tests/support/arithmetic_paths.hpp"
-#include "tests/support/test_run_hooks.hpp"
 
 namespace octaloop {
 namespace {
@@ -20,9 +18,8 @@ struct console {
     console(int width, int row, int column) : screen(width, row, column) {}
 
     arithmetic math{unit_for_tests()};
-    test_run_hooks hooks;
     screen_model screen;
-    console_output output{screen, math, hooks};
+    console_output output{screen, math};
 };
 
 class console_output_test : public ::testing::Test {
@@ -100,7 +97,7 @@ TEST_F(console_output_test, a_row_longer_than_the_screen_leaves_an_empty_row_and
 
 TEST_F(console_output_test, a_24_character_number_at_column_56_ends_in_the_last_column) {
     console c(80, 3, 56);
-    c.output.print_number(widest_number);
+    EXPECT_TRUE(c.output.print_number(widest_number));
     EXPECT_EQ(c.screen.row_text(3), std::string(56, ' ') + " 1.000000027256422E+016");
     EXPECT_EQ(c.screen.cursor_row(), 4);
     EXPECT_EQ(c.screen.cursor_column(), 0);
@@ -108,30 +105,20 @@ TEST_F(console_output_test, a_24_character_number_at_column_56_ends_in_the_last_
 
 TEST_F(console_output_test, a_24_character_number_at_column_57_starts_the_next_row) {
     console c(80, 3, 57);
-    c.output.print_number(widest_number);
+    EXPECT_TRUE(c.output.print_number(widest_number));
     EXPECT_EQ(c.screen.row_text(3), "");
     EXPECT_EQ(c.screen.row_text(4), " 1.000000027256422E+016");
     EXPECT_EQ(c.screen.cursor_row(), 4);
     EXPECT_EQ(c.screen.cursor_column(), 24);
 }
 
-TEST_F(console_output_test, a_value_that_is_not_finite_stops_with_error_6_showing_nothing) {
+TEST_F(console_output_test, a_value_that_is_not_finite_has_no_display_form_and_shows_nothing) {
     const float values[] = {std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
     for (const float value : values) {
         console c(80, 5, 10);
-        EXPECT_THROW(
-            {
-                try {
-                    c.output.print_number(value);
-                } catch (const error_stopped& stop) {
-                    EXPECT_EQ(stop.number, 6);
-                    throw;
-                }
-            },
-            error_stopped);
-        EXPECT_EQ(c.hooks.polls, 1) << "the break check point comes before the error stop";
+        EXPECT_FALSE(c.output.print_number(value));
         EXPECT_EQ(c.screen.cursor_row(), 5);
         EXPECT_EQ(c.screen.cursor_column(), 10);
         for (int row = 0; row < screen_rows; ++row)
@@ -139,23 +126,10 @@ TEST_F(console_output_test, a_value_that_is_not_finite_stops_with_error_6_showin
     }
 }
 
-TEST_F(console_output_test, a_pending_break_ends_print_text_and_print_number_before_they_show) {
-    console c(80, 0, 70);
-    c.hooks.break_from_poll = 1;
-    EXPECT_THROW(c.output.print_text("label that would not fit"), program_ended);
-    EXPECT_THROW(c.output.print_number(1.5f), program_ended);
-    // Not even the fit test's line end happened.
-    EXPECT_EQ(c.screen.cursor_row(), 0);
-    EXPECT_EQ(c.screen.cursor_column(), 70);
-    EXPECT_EQ(c.screen.row_text(0), "");
-}
-
-TEST_F(console_output_test, write_text_and_line_end_have_no_break_check_and_no_fit_test) {
+TEST_F(console_output_test, write_text_and_line_end_have_no_fit_test) {
     console c(80, 0, 78);
-    c.hooks.break_from_poll = 1;
     c.output.write_text("abcd"); // no fit test: "ab" end row 0, "cd" wrap onto row 1
     c.output.print_line_end();
-    EXPECT_EQ(c.hooks.polls, 0);
     EXPECT_EQ(c.screen.row_text(0), std::string(78, ' ') + "ab");
     EXPECT_EQ(c.screen.row_text(1), "cd");
     EXPECT_EQ(c.screen.cursor_row(), 2);
@@ -164,24 +138,22 @@ TEST_F(console_output_test, write_text_and_line_end_have_no_break_check_and_no_f
 TEST_F(console_output_test, result_rows_have_two_blanks_around_the_number) {
     console c(80, 0, 0);
     c.output.print_text("Radiation Resistance = ");
-    c.output.print_number(0.5f);
+    EXPECT_TRUE(c.output.print_number(0.5f));
     c.output.print_text(" Ohms.");
     c.output.print_line_end();
     c.output.print_text("Q = ");
-    c.output.print_number(100.5f);
+    EXPECT_TRUE(c.output.print_number(100.5f));
     EXPECT_EQ(c.screen.cursor_column(), 4 + 7); // " 100.5 ", trailing blank included
     c.output.print_line_end();
     EXPECT_EQ(c.screen.row_text(0), "Radiation Resistance =  .5  Ohms.");
     EXPECT_EQ(c.screen.row_text(1), "Q =  100.5");
     EXPECT_EQ(c.screen.cursor_row(), 2);
-    // Every print_text and print_number passed its break check point, in order.
-    EXPECT_EQ(c.hooks.polls, 5);
 }
 
 TEST_F(console_output_test, the_longest_result_row_fits_in_80_columns) {
     console c(80, 0, 0);
     c.output.print_text("Distributed Capacitance = ");
-    c.output.print_number(widest_number);
+    EXPECT_TRUE(c.output.print_number(widest_number));
     EXPECT_EQ(c.screen.cursor_row(), 0);
     EXPECT_EQ(c.screen.cursor_column(), 50);
 }
@@ -213,7 +185,7 @@ TEST_F(console_output_test, banner_heading_credit_and_result_on_40_columns) {
         out.print_line_end();
     line(heading);
     out.print_text("Distributed Capacitance = ");
-    out.print_number(0.1f); // " .1000000014901161 ", a 19-character text
+    EXPECT_TRUE(out.print_number(0.1f)); // " .1000000014901161 ", a 19-character text
     out.print_line_end();
 
     const std::vector<std::string> expected = {

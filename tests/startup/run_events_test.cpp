@@ -185,16 +185,16 @@ TEST_F(poll_break_test, a_break_at_the_first_question_ends_at_once_and_drops_the
 TEST_F(poll_break_test, a_break_before_the_dialogue_starts_is_forgotten) {
     signals.break_arrived = true;
     run.program_start();
-    EXPECT_NO_THROW(run.poll_break());
+    EXPECT_NO_THROW(run.print_text("")); // a check point that shows nothing
     EXPECT_EQ(script.drops(), 0);
 }
 
 TEST_F(poll_break_test, during_output_the_item_shown_is_completed_and_the_next_shows_nothing) {
     run.program_start();
-    run.output().print_text("Q = ");
-    signals.break_arrived = true;  // Ctrl+backslash while "Q = " is being shown
-    run.output().print_line_end(); // no check point: the line still ends
-    EXPECT_THROW(run.output().print_text("Bandwidth = "), program_ended);
+    run.print_text("Q = ");
+    signals.break_arrived = true; // Ctrl+backslash while "Q = " is being shown
+    run.print_line_end();         // no check point: the line still ends
+    EXPECT_THROW(run.print_text("Bandwidth = "), program_ended);
     EXPECT_EQ(screen.row_text(22), "Q =");
     EXPECT_EQ(screen.row_text(23), "");
     EXPECT_EQ(screen.cursor_column(), 0);
@@ -203,14 +203,14 @@ TEST_F(poll_break_test, during_output_the_item_shown_is_completed_and_the_next_s
 TEST_F(poll_break_test, a_number_is_a_check_point_too) {
     run.program_start();
     signals.break_arrived = true;
-    EXPECT_THROW(run.output().print_number(1.5f), program_ended);
+    EXPECT_THROW(run.print_number(1.5f), program_ended);
     EXPECT_EQ(screen.row_text(23), "");
 }
 
 TEST_F(poll_break_test, without_a_break_keys_typed_ahead_stay) {
     script.type("7");
     run.program_start();
-    run.poll_break();
+    run.print_text(""); // a check point that shows nothing
     EXPECT_EQ(script.drops(), 0);
     EXPECT_EQ(script.remaining(), 1u);
 }
@@ -218,7 +218,7 @@ TEST_F(poll_break_test, without_a_break_keys_typed_ahead_stay) {
 TEST_F(poll_break_test, the_check_point_handles_a_suspend_first) {
     signals.suspend_arrived = true;
     run.program_start();
-    run.poll_break();
+    run.print_text(""); // a check point that shows nothing
     EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop", "take, cursor hidden"}));
 }
 
@@ -292,10 +292,10 @@ TEST_F(redraw_test, a_wrapped_prompt_comes_back_whole) {
 
 TEST_F(redraw_test, output_goes_on_after_the_row_drawn_again) {
     run.program_start();
-    run.output().print_text("Q = ");
+    run.print_text("Q = ");
     signals.suspend_arrived = true;
     sink.clear();
-    run.output().print_number(1.5f);
+    run.print_number(1.5f);
     screen.flush();
     EXPECT_EQ(sink.delivered(), "\r\x1b[KQ =  1.5 ");
     EXPECT_EQ(screen.row_text(23), "Q =  1.5");

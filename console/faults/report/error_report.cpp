@@ -4,8 +4,8 @@
 
 namespace octaloop {
 
-void write_error_report(console_output& output, std::uint16_t number, std::uint32_t location) {
-    arithmetic& math = output.math();
+void write_error_report(console_output& output, arithmetic& math, std::uint16_t number,
+                        std::uint32_t location) {
     output.print_line_end();
     output.write_text("Error");
     output.write_text(format_number(math, math.from_integer(number)));

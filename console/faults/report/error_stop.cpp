@@ -5,17 +5,17 @@
 
 namespace octaloop {
 
-void end_of_statement(console_output& output, std::uint32_t location) {
-    const std::uint16_t pending = output.math().pending_fault();
-    if (pending != 0) error_stop(output, pending, location);
+void end_of_statement(console_output& output, arithmetic& math, std::uint32_t location) {
+    const std::uint16_t pending = math.pending_fault();
+    if (pending != 0) error_stop(output, math, pending, location);
 }
 
-void error_stop(console_output& output, std::uint16_t number, std::uint32_t location) {
-    arithmetic& math = output.math();
+void error_stop(console_output& output, arithmetic& math, std::uint16_t number,
+                std::uint32_t location) {
     const std::uint16_t pending = math.take_pending_fault();
     // The report's own numbers are formed under fresh settings, with nothing pending.
     math.establish_settings();
-    write_error_report(output, pending != 0 ? pending : number, location);
+    write_error_report(output, math, pending != 0 ? pending : number, location);
     program_end();
 }
 

@@ -2,9 +2,9 @@
 //
 // The command line is not read. Every end the program itself makes (the last result line, an
 // error report, a break, the input ending, the output's reader going away) exits with status 0.
-// Only an exception nobody expected, an internal error of the program, gives another status:
-// the terminal is still given back and nothing is printed, but the status tells that something
-// went wrong (70, EX_SOFTWARE).
+// Only an exception nobody expected, at start-up or in the run, gives another status
+// (internal_error_status): the terminal is still given back and nothing is printed, but the
+// status tells that something went wrong.
 
 #include <cstdlib>
 
@@ -21,8 +21,8 @@
 #include "console/startup/linux/signal_watch.hpp"
 #include "console/startup/linux/terminal_found.hpp"
 #include "console/startup/linux/terminal_session.hpp"
-#include "console/startup/program_end.hpp"
 #include "console/startup/run_time/run_time.hpp"
+#include "console/startup/run_time/run_to_the_end.hpp"
 #include "console/startup/startup_settings.hpp"
 #include "console/startup/unit_choice.hpp"
 
@@ -30,17 +30,15 @@ extern char** environ;
 
 namespace {
 
-constexpr int internal_error_status = 70;
-
 // How long start-up waits for the terminal's answers where it gives none; a terminal that
 // answers ends the wait with its last answer, so it costs no more than the round trip.
 constexpr int answer_wait_ms = 200;
 
 // Learns from the terminal where its cursor stands, takes its output, builds the console over it
 // and runs the dialogue until it ends, then shows what it wrote last and leaves the input's
-// unused bytes to whatever reads it next.
-void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
-                  octaloop::signal_watch& signals, octaloop::terminal_session& terminal) {
+// unused bytes to whatever reads it next. Gives the exit status.
+int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
+                 octaloop::signal_watch& signals, octaloop::terminal_session& terminal) {
     using namespace octaloop;
     fd_keyboard keys(STDIN_FILENO, signals.wake_fd(), console.input_is_terminal);
     keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
@@ -58,16 +56,9 @@ void run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console
     screen_model screen(console.width, start.row, start.column, renderer);
     signal_run_events events(signals, terminal, screen);
     run_time run(unit, screen, keys, &events);
-    try {
-        run_loop_dialogue(run);
-    } catch (const program_ended&) {
-    }
-    try {
-        screen.flush();
-    } catch (const program_ended&) {
-        // The output's reader has gone away: there is nobody left to show anything to.
-    }
+    const int status = run_to_the_end(run, screen, run_loop_dialogue);
     keys.leave_unused_input();
+    return status;
 }
 
 } // namespace
@@ -88,7 +79,7 @@ int main() {
 
     int status = 0;
     try {
-        run_dialogue(unit, console, signals, terminal);
+        status = run_dialogue(unit, console, signals, terminal);
     } catch (...) {
         status = internal_error_status;
     }

@@ -2,10 +2,10 @@
 // the signals that stand for the break key, suspend and continue, and the terminal's resize.
 #pragma once
 
+#include "console/input/run_events.hpp"
 #include "console/output/screen_model.hpp"
 #include "console/startup/linux/pending_signals.hpp"
 #include "console/startup/linux/terminal_control.hpp"
-#include "console/startup/run_time/run_events.hpp"
 
 namespace octaloop {
 

@@ -1,40 +1,45 @@
 #include "console/startup/run_time/run_time.hpp"
 
-#include <utility>
-
+#include "console/faults/fault_numbers.hpp"
 #include "console/faults/report/error_stop.hpp"
 #include "console/input/number_input.hpp"
-#include "console/startup/program_end.hpp"
 
 namespace octaloop {
 
 run_time::run_time(const arithmetic_unit& unit, screen_model& screen, keyboard& keys,
                    run_events* events)
-    : math_(unit), output_(screen, math_, *this), keys_(&keys), events_(events) {}
+    : math_(unit), screen_(&screen), output_(screen, math_), keys_(&keys), breaks_(keys, events) {}
 
 void run_time::program_start() {
     math_.establish_settings();
-    if (events_) events_->clear_break_request();
+    breaks_.forget_earlier_break();
 }
 
 single run_time::input_number(std::string_view prompt) {
-    return octaloop::input_number(output_, *keys_, *this, prompt);
+    return octaloop::input_number(output_, *keys_, breaks_, math_, prompt);
 }
 
-void run_time::poll_break() {
-    if (!events_) return;
-    if (events_->handle_pending_events()) redraw_requested_ = true;
-    if (!events_->take_break_request()) return;
-    keys_->drop_waiting();
-    program_end();
+void run_time::print_text(std::string_view text) {
+    check_point();
+    output_.print_text(text);
 }
 
-bool run_time::take_redraw_request() { return std::exchange(redraw_requested_, false); }
+void run_time::print_number(single value) {
+    check_point();
+    if (!output_.print_number(value)) error_stop(error_overflow);
+}
 
-void run_time::end_of_statement() { octaloop::end_of_statement(output_, location_); }
+// After a suspend the row being written is drawn again on the terminal's row, so the item that
+// follows stands after what it belongs to.
+void run_time::check_point() {
+    breaks_.poll_break();
+    if (breaks_.take_redraw_request()) screen_->redraw_row();
+}
+
+void run_time::end_of_statement() { octaloop::end_of_statement(output_, math_, location_); }
 
 void run_time::error_stop(std::uint16_t number) {
-    octaloop::error_stop(output_, number, location_);
+    octaloop::error_stop(output_, math_, number, location_);
 }
 
 } // namespace octaloop

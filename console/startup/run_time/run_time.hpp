@@ -1,29 +1,28 @@
-// The run-time services the loop dialogue calls, put together: output, input, the fault latch,
-// the break check point and the error stop.
+// The run-time services the loop dialogue calls, put together: output with its break check
+// points, input, the fault latch, the statements with their end check, and the error stop.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "console/faults/arithmetic.hpp"
+#include "console/input/break_check.hpp"
 #include "console/input/keyboard.hpp"
+#include "console/input/run_events.hpp"
 #include "console/output/console_output.hpp"
-#include "console/output/run_hooks.hpp"
 #include "console/output/screen_model.hpp"
-#include "console/startup/run_time/run_events.hpp"
 
 namespace octaloop {
 
-class run_time final : public run_hooks {
+class run_time {
   public:
     // `events` may be null when nothing can arrive from outside (tests, fuzzing).
     run_time(const arithmetic_unit& unit, screen_model& screen, keyboard& keys,
              run_events* events = nullptr);
 
     arithmetic& math() { return math_; }
-    console_output& output() { return output_; }
 
-    // The dialogue's first step: nothing pending, no break request, fresh arithmetic settings.
+    // The dialogue's first step: nothing pending, no break request, no fault latched.
     void program_start();
 
     // The statement with end-of-statement check at `location`: runs `body`, then reports a fault
@@ -37,19 +36,27 @@ class run_time final : public run_hooks {
 
     single input_number(std::string_view prompt);
 
-    void poll_break() override;
-    [[noreturn]] void error_stop(std::uint16_t number) override;
-    bool take_redraw_request() override;
+    // The print operations of the console output, each behind the break check point (and the
+    // current row drawn again when the terminal was given away meanwhile). A number that is not
+    // finite stops the program with error 6 before anything of it shows.
+    void print_text(std::string_view text);
+    void print_number(single value);
+    // No break check point: the line end always happens.
+    void print_line_end() { output_.print_line_end(); }
+
+    // Reports run-time error `number` (a pending fault takes its place) and ends the program.
+    [[noreturn]] void error_stop(std::uint16_t number);
 
   private:
+    void check_point();
     void end_of_statement();
 
     arithmetic math_;
+    screen_model* screen_;
     console_output output_;
     keyboard* keys_;
-    run_events* events_;
+    break_check breaks_;
     std::uint32_t location_ = 0;
-    bool redraw_requested_ = false;
 };
 
 } // namespace octaloop

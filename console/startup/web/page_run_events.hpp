@@ -2,7 +2,7 @@
 // the dialogue takes it at its break check points.
 #pragma once
 
-#include "console/startup/run_time/run_events.hpp"
+#include "console/input/run_events.hpp"
 
 namespace octaloop {
 

@@ -12,8 +12,8 @@
 #include "calculator/loop_dialogue.hpp"
 #include "console/output/screen_model.hpp"
 #include "console/output/stream_renderer.hpp"
-#include "console/startup/program_end.hpp"
 #include "console/startup/run_time/run_time.hpp"
+#include "console/startup/run_time/run_to_the_end.hpp"
 #include "console/startup/unit_choice.hpp"
 #include "console/startup/web/page_keyboard.hpp"
 #include "console/startup/web/page_renderer.hpp"
@@ -35,9 +35,6 @@ EM_JS(void, page_dialogue_ended, (int internal_error), {
 
 namespace {
 
-// As for the terminal program: an exception nobody expected is an internal error (EX_SOFTWARE).
-constexpr int internal_error_status = 70;
-
 // The terminal program's start for a stream: column 0 of the window's last row.
 constexpr int piped_start_row = 23;
 // A page is a fresh screen: the banner starts in its top-left cell.
@@ -49,24 +46,6 @@ const octaloop::arithmetic_unit& unit() {
     return octaloop::chosen_unit(octaloop::setting_answer::absent);
 }
 
-// Runs the dialogue on `run` to its end, then shows what the screen still holds back; 0, or
-// internal_error_status for an unexpected exception.
-int until_the_end(octaloop::run_time& run, octaloop::screen_model& screen) {
-    int status = 0;
-    try {
-        octaloop::run_loop_dialogue(run);
-    } catch (const octaloop::program_ended&) {
-    } catch (...) {
-        status = internal_error_status;
-    }
-    try {
-        screen.flush();
-    } catch (const octaloop::program_ended&) {
-        // The output's reader has gone away: there is nobody left to show anything to.
-    }
-    return status;
-}
-
 int run_piped() {
     using namespace octaloop;
     stdout_sink sink;
@@ -74,7 +53,7 @@ int run_piped() {
     piped_keyboard keys;
     screen_model screen(piped_width, piped_start_row, start_column, &renderer);
     run_time run(unit(), screen, keys);
-    return until_the_end(run, screen);
+    return run_to_the_end(run, screen, run_loop_dialogue);
 }
 
 } // namespace
@@ -89,7 +68,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void octaloop_run_page(int width) {
     screen_model screen(width == 40 ? 40 : 80, page_start_row, start_column, &renderer);
     renderer.attach(screen);
     run_time run(unit(), screen, keys, &events);
-    page_dialogue_ended(until_the_end(run, screen));
+    page_dialogue_ended(run_to_the_end(run, screen, run_loop_dialogue));
 }
 
 int main() {

@@ -1,0 +1,23 @@
+#include "console/startup/run_time/run_to_the_end.hpp"
+
+#include "console/startup/program_end.hpp"
+
+namespace octaloop {
+
+int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_time&)) {
+    int status = 0;
+    try {
+        dialogue(run);
+    } catch (const program_ended&) {
+    } catch (...) {
+        status = internal_error_status;
+    }
+    try {
+        screen.flush();
+    } catch (const program_ended&) {
+        // The output's reader has gone away: there is nobody left to show anything to.
+    }
+    return status;
+}
+
+} // namespace octaloop
