@@ -18,7 +18,7 @@
 #include <string>
 
 #include "console/faults/arithmetic.hpp"
-#include "console/faults/math_steps.hpp"
+#include "console/faults/logarithm_and_powers.hpp"
 #include "console/faults/units/x87_unit.hpp"
 #include "console/input/scan_number.hpp"
 

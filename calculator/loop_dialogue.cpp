@@ -10,7 +10,7 @@
 
 #include "calculator/loop_quantities.hpp"
 #include "console/faults/formula_value.hpp"
-#include "console/faults/math_steps.hpp"
+#include "console/faults/logarithm_and_powers.hpp"
 
 namespace octaloop {
 namespace {
@@ -29,11 +29,11 @@ class operands {
     formula_value whole(std::int16_t value) const { return {*math_, math_->from_integer(value)}; }
 
     formula_value squared(formula_value base) const {
-        return {*math_, power(*math_, base.bits(), whole(2).bits())};
+        return {*math_, power(*math_, base.value(), whole(2).value())};
     }
-    formula_value ln(formula_value x) const { return {*math_, natural_log(*math_, x.bits())}; }
+    formula_value ln(formula_value x) const { return {*math_, natural_log(*math_, x.value())}; }
 
-    void store(single& target, formula_value value) const { math_->store(target, value.bits()); }
+    void store(single& target, formula_value value) const { math_->store(target, value.value()); }
 
   private:
     arithmetic* math_;
@@ -72,8 +72,8 @@ constexpr result_line result_lines[] = {
 
 void run_loop_dialogue(run_time& run) {
     run.program_start();
-    loop_quantities q;
-    const operands x(run.math());
+    loop_quantities loop;
+    const operands formula(run.math());
 
     // 1 to 4: the banner.
     line(run, "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL");
@@ -84,66 +84,87 @@ void run_loop_dialogue(run_time& run) {
     blank_lines(run, 3);
 
     // 5 to 8: the four questions.
-    run.statement(63, [&] { q.side_length = run.input_number("Length of Section in Feet -- "); });
-    run.statement(80, [&] { q.frequency = run.input_number("Frequency in MHz -- "); });
+    run.statement(63,
+                  [&] { loop.side_length = run.input_number("Length of Section in Feet -- "); });
+    run.statement(80, [&] { loop.frequency = run.input_number("Frequency in MHz -- "); });
     run.statement(97, [&] {
-        q.conductor_diameter =
+        loop.conductor_diameter =
             run.input_number("Diameter of Conductor in Inches (Must be Decimal Figure!) -- ");
     });
-    run.statement(114,
-                  [&] { q.transmitter_power = run.input_number("Transmitter Power (Watts) -- "); });
+    run.statement(
+        114, [&] { loop.transmitter_power = run.input_number("Transmitter Power (Watts) -- "); });
 
     // 9 to 22: the loop model.
-    run.statement(275, [&] { x.store(q.pi_value, x.binary64(3.1415926535)); });
-    run.statement(292, [&] { x.store(q.conductor_length, x.stored(q.side_length) * x.whole(8)); });
-    run.statement(304, [&] { x.store(q.log10_factor, x.binary64(0.4342944819)); });
+    run.statement(275, [&] { formula.store(loop.pi_value, formula.binary64(3.1415926535)); });
+    run.statement(292, [&] {
+        formula.store(loop.conductor_length, formula.stored(loop.side_length) * formula.whole(8));
+    });
+    run.statement(304, [&] { formula.store(loop.log10_factor, formula.binary64(0.4342944819)); });
     run.statement(329, [&] {
-        x.store(q.loop_area, x.squared(x.stored(q.side_length)) * x.binary64(4.82843));
+        formula.store(loop.loop_area, formula.squared(formula.stored(loop.side_length)) *
+                                          formula.binary64(4.82843));
     });
     run.statement(367, [&] {
-        const formula_value frequency_squared = x.squared(x.stored(q.frequency));
-        const formula_value product = frequency_squared * x.stored(q.loop_area);
-        x.store(q.radiation_resistance, x.squared(product) * x.binary64(3.38E-08));
+        const formula_value frequency_squared = formula.squared(formula.stored(loop.frequency));
+        const formula_value product = frequency_squared * formula.stored(loop.loop_area);
+        formula.store(loop.radiation_resistance,
+                      formula.squared(product) * formula.binary64(3.38E-08));
     });
     run.statement(397, [&] {
         // The root covers the length-to-diameter ratio and the frequency together.
-        const formula_value ratio = x.stored(q.conductor_length) / x.stored(q.conductor_diameter);
-        const formula_value root = square_root(ratio * x.stored(q.frequency));
-        x.store(q.loss_resistance, root * x.binary64(0.000996));
+        const formula_value ratio =
+            formula.stored(loop.conductor_length) / formula.stored(loop.conductor_diameter);
+        const formula_value root = square_root(ratio * formula.stored(loop.frequency));
+        formula.store(loop.loss_resistance, root * formula.binary64(0.000996));
     });
     run.statement(419, [&] {
-        const formula_value total = x.stored(q.loss_resistance) + x.stored(q.radiation_resistance);
-        x.store(q.efficiency, x.stored(q.radiation_resistance) / total);
+        const formula_value total =
+            formula.stored(loop.loss_resistance) + formula.stored(loop.radiation_resistance);
+        formula.store(loop.efficiency, formula.stored(loop.radiation_resistance) / total);
     });
     run.statement(480, [&] {
-        const formula_value kept = x.stored(q.conductor_length) * x.binary64(1.9E-08);
-        const formula_value divisor = x.stored(q.conductor_diameter) * x.stored(q.pi_value);
-        const formula_value argument = (x.stored(q.conductor_length) * x.whole(96)) / divisor;
-        const formula_value common_log = x.ln(argument) * x.stored(q.log10_factor);
-        x.store(q.inductance, kept * (common_log * x.binary64(7.353) - x.binary64(6.386)));
+        const formula_value kept =
+            formula.stored(loop.conductor_length) * formula.binary64(1.9E-08);
+        const formula_value divisor =
+            formula.stored(loop.conductor_diameter) * formula.stored(loop.pi_value);
+        const formula_value argument =
+            (formula.stored(loop.conductor_length) * formula.whole(96)) / divisor;
+        const formula_value common_log = formula.ln(argument) * formula.stored(loop.log10_factor);
+        formula.store(loop.inductance,
+                      kept * (common_log * formula.binary64(7.353) - formula.binary64(6.386)));
     });
     run.statement(542, [&] {
-        x.store(q.inductive_reactance, x.stored(q.pi_value) * x.whole(2) * x.stored(q.frequency) *
-                                           x.stored(q.inductance) * x.stored(1000000.0f));
+        formula.store(loop.inductive_reactance, formula.stored(loop.pi_value) * formula.whole(2) *
+                                                    formula.stored(loop.frequency) *
+                                                    formula.stored(loop.inductance) *
+                                                    formula.stored(1000000.0f));
     });
     run.statement(587, [&] {
-        const formula_value scale = x.binary64(1E12);
-        const formula_value product = x.stored(q.pi_value) * x.whole(2) * x.stored(q.frequency) *
-                                      x.stored(q.inductive_reactance) * x.stored(1000000.0f);
-        x.store(q.tuning_capacitance, scale * (x.whole(1) / product));
+        const formula_value scale = formula.binary64(1E12);
+        const formula_value product =
+            formula.stored(loop.pi_value) * formula.whole(2) * formula.stored(loop.frequency) *
+            formula.stored(loop.inductive_reactance) * formula.stored(1000000.0f);
+        formula.store(loop.tuning_capacitance, scale * (formula.whole(1) / product));
     });
     run.statement(614, [&] {
-        const formula_value total = x.stored(q.loss_resistance) + x.stored(q.radiation_resistance);
-        x.store(q.loaded_q, x.stored(q.inductive_reactance) / (total * x.whole(2)));
+        const formula_value total =
+            formula.stored(loop.loss_resistance) + formula.stored(loop.radiation_resistance);
+        formula.store(loop.loaded_q,
+                      formula.stored(loop.inductive_reactance) / (total * formula.whole(2)));
     });
-    run.statement(631, [&] { x.store(q.bandwidth, x.stored(q.frequency) / x.stored(q.loaded_q)); });
+    run.statement(631, [&] {
+        formula.store(loop.bandwidth,
+                      formula.stored(loop.frequency) / formula.stored(loop.loaded_q));
+    });
     run.statement(648, [&] {
-        x.store(q.distributed_capacitance, x.stored(q.conductor_length) * x.binary64(0.82));
+        formula.store(loop.distributed_capacitance,
+                      formula.stored(loop.conductor_length) * formula.binary64(0.82));
     });
     run.statement(673, [&] {
-        const formula_value product =
-            x.stored(q.inductive_reactance) * x.stored(q.transmitter_power) * x.stored(q.loaded_q);
-        x.store(q.capacitor_voltage, square_root(product));
+        const formula_value product = formula.stored(loop.inductive_reactance) *
+                                      formula.stored(loop.transmitter_power) *
+                                      formula.stored(loop.loaded_q);
+        formula.store(loop.capacitor_voltage, square_root(product));
     });
 
     // 23: the heading.
@@ -155,7 +176,7 @@ void run_loop_dialogue(run_time& run) {
     for (const result_line& result : result_lines) {
         run.statement(result.location, [&] {
             run.print_text(result.label);
-            run.print_number(q.*result.quantity);
+            run.print_number(loop.*result.quantity);
             if (result.quantity == &loop_quantities::radiation_resistance) {
                 run.print_text(" Ohms.");
             }

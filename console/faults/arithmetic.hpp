@@ -29,9 +29,9 @@ class arithmetic {
         pending_fault_ = 0;
         return number;
     }
-    // The arithmetic settings of a fresh start: nothing pending. The unit itself needs no reset:
-    // every operation loads the settings it runs under.
-    void establish_settings() { pending_fault_ = 0; }
+    // Clears the latch, as at a fresh start. The unit itself needs no reset: every operation
+    // loads the settings it runs under.
+    void clear_pending_fault() { pending_fault_ = 0; }
 
     extended from_double(double value) const { return unit_->from_double(value); }
     extended from_single(single value) const { return unit_->from_single(value); }

@@ -11,7 +11,7 @@ class formula_value {
   public:
     formula_value(arithmetic& math, extended value) : math_(&math), value_(value) {}
 
-    extended bits() const { return value_; }
+    extended value() const { return value_; }
     arithmetic& math() const { return *math_; }
 
     friend formula_value operator+(formula_value a, formula_value b) {
@@ -33,7 +33,7 @@ class formula_value {
 };
 
 inline formula_value square_root(formula_value x) {
-    return {x.math(), x.math().square_root(x.bits())};
+    return {x.math(), x.math().square_root(x.value())};
 }
 
 } // namespace octaloop

@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/faults/math_steps.hpp"
+#include "console/faults/logarithm_and_powers.hpp"
+#include "console/faults/powers_of_ten.hpp"
 #include "console/input/scan_number.hpp"
 
 namespace octaloop {

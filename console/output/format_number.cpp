@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/faults/math_steps.hpp"
+#include "console/faults/powers_of_ten.hpp"
 
 namespace octaloop {
 

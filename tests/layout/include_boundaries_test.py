@@ -3,7 +3,7 @@
 
 - every project include names its file from the one include root (the project folder);
 - the software unit's internals (console/faults/units/software/) are included only by the
-  software unit itself and by the tests of its internals (tests/softfloat/);
+  software unit itself and by the tests of its internals (tests/software_unit/);
 - only the front ends (console/startup/linux/, console/startup/web/) and the tests touch the
   system: no POSIX, termios or signal header anywhere else;
 - the folders depend on each other without a cycle.
@@ -22,7 +22,7 @@ system_headers = re.compile(r'^(unistd\.h|termios\.h|poll\.h|signal\.h|fcntl\.h|
 software_internals = 'console/faults/units/software/'
 front_ends = ('console/startup/linux/', 'console/startup/web/')
 may_use_internals = (software_internals, 'console/faults/units/software_unit.cpp',
-                     'console/faults/units/x87_unit.cpp', 'tests/softfloat/')
+                     'console/faults/units/x87_unit.cpp', 'tests/software_unit/')
 
 # A private folder belongs to the folder that owns it.
 def owner(folder):

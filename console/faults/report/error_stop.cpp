@@ -12,9 +12,9 @@ void end_of_statement(console_output& output, arithmetic& math, std::uint32_t lo
 
 void error_stop(console_output& output, arithmetic& math, std::uint16_t number,
                 std::uint32_t location) {
+    // Taking the fault clears the latch: the report's own numbers are formed with nothing
+    // pending.
     const std::uint16_t pending = math.take_pending_fault();
-    // The report's own numbers are formed under fresh settings, with nothing pending.
-    math.establish_settings();
     write_error_report(output, math, pending != 0 ? pending : number, location);
     program_end();
 }

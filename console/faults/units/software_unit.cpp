@@ -1,33 +1,41 @@
 #include "console/faults/units/software_unit.hpp"
 
-#include "console/faults/units/software/soft_operations.hpp"
+#include "console/faults/units/software/operations.hpp"
 
 namespace octaloop {
 namespace {
 
-class software final : public arithmetic_unit {
+class software_operations final : public arithmetic_unit {
   public:
     const char* name() const override { return "software"; }
 
-    extended from_double(double value) const override { return soft::from_double(value); }
-    extended from_single(single value) const override { return soft::from_single(value); }
-    extended from_integer(std::int64_t value) const override { return soft::from_integer(value); }
+    extended from_double(double value) const override { return software::from_double(value); }
+    extended from_single(single value) const override { return software::from_single(value); }
+    extended from_integer(std::int64_t value) const override {
+        return software::from_integer(value);
+    }
 
-    unit_result add(extended a, extended b) const override { return soft::add(a, b); }
-    unit_result subtract(extended a, extended b) const override { return soft::subtract(a, b); }
-    unit_result multiply(extended a, extended b) const override { return soft::multiply(a, b); }
-    unit_result divide(extended a, extended b) const override { return soft::divide(a, b); }
-    unit_result square_root(extended x) const override { return soft::square_root(x); }
+    unit_result add(extended a, extended b) const override { return software::add(a, b); }
+    unit_result subtract(extended a, extended b) const override { return software::subtract(a, b); }
+    unit_result multiply(extended a, extended b) const override { return software::multiply(a, b); }
+    unit_result divide(extended a, extended b) const override { return software::divide(a, b); }
+    unit_result square_root(extended x) const override { return software::square_root(x); }
 
     unit_result round_to_integer(extended x, rounding direction) const override {
-        return soft::round_to_integer(x, direction);
+        return software::round_to_integer(x, direction);
     }
-    unit_result scale(extended x, extended power) const override { return soft::scale(x, power); }
-    unit_result two_to_x_minus_1(extended x) const override { return soft::two_to_x_minus_1(x); }
-    unit_result y_log2_x(extended y, extended x) const override { return soft::y_log2_x(y, x); }
+    unit_result scale(extended x, extended power) const override {
+        return software::scale(x, power);
+    }
+    unit_result two_to_x_minus_1(extended x) const override {
+        return software::two_to_x_minus_1(x);
+    }
+    unit_result y_log2_x(extended y, extended x) const override { return software::y_log2_x(y, x); }
 
-    single_result to_single(extended x) const override { return soft::to_single(x); }
-    compare_result compare(extended a, extended b) const override { return soft::compare(a, b); }
+    single_result to_single(extended x) const override { return software::to_single(x); }
+    compare_result compare(extended a, extended b) const override {
+        return software::compare(a, b);
+    }
 
     // The x87's constants (FLDLN2, FLDLG2, FLDL2T) under round to nearest: each is the exact
     // value rounded to a 64-bit significand. Written below as the first 64 significand bits of
@@ -43,7 +51,7 @@ class software final : public arithmetic_unit {
 } // namespace
 
 const arithmetic_unit& software_unit() {
-    static const software unit;
+    static const software_operations unit;
     return unit;
 }
 

@@ -8,7 +8,7 @@ namespace octaloop {
 
 // The unit itself; available on every build. Its results and exception flags are the x87's under
 // the program's settings, bit for bit, for every operation that the x87 rounds correctly; F2XM1
-// and FYL2X are correctly rounded here, which the x87 is not always (see soft_transcendental.cpp).
+// and FYL2X are correctly rounded here, which the x87 is not always (see transcendental.cpp).
 // The denormal-operand flag follows the x87 as far as it has been observed.
 const arithmetic_unit& software_unit();
 

@@ -21,7 +21,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include "console/faults/units/software/soft_operations.hpp"
+#include "console/faults/units/software/operations.hpp"
 
 namespace octaloop {
 namespace {
@@ -139,10 +139,10 @@ class x87 final : public arithmetic_unit {
                            direction == rounding::to_nearest_even ? control_nearest : control_down);
     }
     unit_result two_to_x_minus_1(extended x) const override {
-        return own_transcendentals_ ? f2xm1(x) : soft::two_to_x_minus_1(x);
+        return own_transcendentals_ ? f2xm1(x) : software::two_to_x_minus_1(x);
     }
     unit_result y_log2_x(extended y, extended x) const override {
-        return own_transcendentals_ ? fyl2x(y, x) : soft::y_log2_x(y, x);
+        return own_transcendentals_ ? fyl2x(y, x) : software::y_log2_x(y, x);
     }
 
     single_result to_single(extended x) const override {

@@ -11,7 +11,7 @@ run_time::run_time(const arithmetic_unit& unit, screen_model& screen, keyboard& 
     : math_(unit), screen_(&screen), output_(screen, math_), keys_(&keys), breaks_(keys, events) {}
 
 void run_time::program_start() {
-    math_.establish_settings();
+    math_.clear_pending_fault();
     breaks_.forget_earlier_break();
 }
 

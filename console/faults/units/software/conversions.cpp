@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "console/faults/units/software/soft_operations.hpp"
-#include "console/faults/units/software/soft_packing.hpp"
+#include "console/faults/units/software/operations.hpp"
+#include "console/faults/units/software/packing.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 using enum operand_class;
@@ -173,4 +173,4 @@ compare_result compare(extended a, extended b) {
     return {c < 0 ? ordering::less : c > 0 ? ordering::greater : ordering::equal, flags};
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

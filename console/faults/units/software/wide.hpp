@@ -1,15 +1,15 @@
 // A wider binary format for forming 2^x - 1 and y log2 x before their one rounding to extended:
 // a sign, an unbounded exponent and a 128-bit significand, so twice the extended precision.
 // Every operation truncates its exact result to 128 bits, a relative error below 2^-127; the
-// series of soft_transcendental.cpp run a few dozen of them and stay within 2^-118 of the exact
+// series of transcendental.cpp run a few dozen of them and stay within 2^-118 of the exact
 // value (about 2^-125 is the worst seen against a 110-digit decimal reference), more than 50
 // bits beyond the 64 that are kept. A result is then misrounded only when the exact value lies
 // within that margin of a halfway point between two extended neighbours.
 #pragma once
 
-#include "console/faults/units/software/soft_packing.hpp"
+#include "console/faults/units/software/packing.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 
 // value = significand x 2^(exponent - 127), with bit 127 of the significand set; a zero of either
 // sign has a zero significand (its exponent means nothing).
@@ -37,4 +37,4 @@ wide divide(const wide& a, const wide& b);
 // them without touching the value, for an exact result that the unit reports as inexact.
 unit_result round_to_extended(const wide& a, bool irrational, bool known_inexact);
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

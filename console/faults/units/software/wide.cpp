@@ -1,6 +1,6 @@
-#include "console/faults/units/software/soft_wide.hpp"
+#include "console/faults/units/software/wide.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 constexpr std::uint64_t top_bit = std::uint64_t{1} << 63;
@@ -106,4 +106,4 @@ unit_result round_to_extended(const wide& a, bool irrational, bool known_inexact
     return round_pack(a.negative, a.exponent, significand, known_inexact || irrational);
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

@@ -1,9 +1,9 @@
 // The square root.
 
-#include "console/faults/units/software/soft_operations.hpp"
-#include "console/faults/units/software/soft_packing.hpp"
+#include "console/faults/units/software/operations.hpp"
+#include "console/faults/units/software/packing.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 struct root_remainder {
@@ -58,4 +58,4 @@ unit_result square_root(extended a) {
     return with_denormal_flag(round_pack(false, k + 63, significand), x.denormal);
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

@@ -14,7 +14,7 @@
 
 #include "console/faults/units/software_unit.hpp"
 #include "console/faults/units/x87_unit.hpp"
-#include "tests/softfloat/extended_samples.hpp"
+#include "tests/software_unit/extended_samples.hpp"
 
 namespace octaloop {
 namespace {

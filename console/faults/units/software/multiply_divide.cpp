@@ -1,9 +1,9 @@
 // Multiplication and division.
 
-#include "console/faults/units/software/soft_operations.hpp"
-#include "console/faults/units/software/soft_packing.hpp"
+#include "console/faults/units/software/operations.hpp"
+#include "console/faults/units/software/packing.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 using enum operand_class;
@@ -77,4 +77,4 @@ unit_result divide(extended a, extended b) {
     return with_denormal_flag(r, x.denormal || y.denormal);
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

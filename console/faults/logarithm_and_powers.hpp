@@ -1,21 +1,11 @@
-// The two mathematical steps the loop formulas call: the natural logarithm and raising to a power.
+// The logarithm and the powers over the fault-checked arithmetic: the two mathematical steps the
+// loop formulas call, the natural logarithm and raising to a power, and the 2 to the power y both
+// the power and the number conversions are built on.
 #pragma once
-
-#include <array>
-#include <cstdint>
 
 #include "console/faults/arithmetic.hpp"
 
 namespace octaloop {
-
-// 10^0 to 10^18 as integers: each is below 2^63, so the unit loads every one exactly.
-inline constexpr std::array<std::int64_t, 19> exact_powers_of_ten = [] {
-    std::array<std::int64_t, 19> powers{};
-    powers[0] = 1;
-    for (std::size_t n = 1; n < powers.size(); ++n)
-        powers[n] = powers[n - 1] * 10;
-    return powers;
-}();
 
 // 2 to the power y as the unit forms it: y split into its whole part k, toward minus infinity,
 // and its fraction f in [0, 1); then (2^f - 1) + 1, scaled by 2^k. Needs a finite y whose whole

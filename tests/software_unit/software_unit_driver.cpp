@@ -21,8 +21,8 @@
 #include <sstream>
 #include <string>
 
-#include "console/faults/units/software/soft_packing.hpp"
-#include "console/faults/units/software/soft_transcendental.hpp"
+#include "console/faults/units/software/packing.hpp"
+#include "console/faults/units/software/transcendental.hpp"
 #include "console/faults/units/software_unit.hpp"
 #include "console/faults/units/x87_unit.hpp"
 
@@ -44,7 +44,7 @@ std::string show(extended x) {
     return text;
 }
 
-std::string show(const soft::wide& w) {
+std::string show(const software::wide& w) {
     char text[80];
     std::snprintf(text, sizeof text, "%d %d %016llX%016llX", w.negative ? 1 : 0, w.exponent,
                   static_cast<unsigned long long>(w.significand.high),
@@ -84,19 +84,19 @@ std::string answer(const arithmetic_unit& unit, const std::string& op, std::istr
         return std::string(names[static_cast<int>(r.order)]) + " " + std::to_string(r.exceptions);
     }
     if (op == "two_to_x_minus_1") {
-        const soft::operand o = soft::unpack(x);
-        const bool series = o.kind == soft::operand_class::finite && o.exponent < 0;
+        const software::operand o = software::unpack(x);
+        const bool series = o.kind == software::operand_class::finite && o.exponent < 0;
         return answer(unit.two_to_x_minus_1(x)) + " " +
-               (series ? show(soft::two_to_x_minus_1_wide(o)) : std::string("-"));
+               (series ? show(software::two_to_x_minus_1_wide(o)) : std::string("-"));
     }
     if (op == "y_log2_x") {
         // here x is the second operand
-        const soft::operand o = soft::unpack(y);
+        const software::operand o = software::unpack(y);
         const bool logarithm =
-            o.kind == soft::operand_class::finite && !o.negative && !soft::is_one(o);
+            o.kind == software::operand_class::finite && !o.negative && !software::is_one(o);
         bool exact = false;
         return answer(unit.y_log2_x(x, y)) + " " +
-               (logarithm ? show(soft::log2_wide(o, exact)) : std::string("-"));
+               (logarithm ? show(software::log2_wide(o, exact)) : std::string("-"));
     }
     return "unknown";
 }

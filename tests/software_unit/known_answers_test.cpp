@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/faults/units/software_unit.hpp"
-#include "tests/softfloat/extended_samples.hpp"
+#include "tests/software_unit/extended_samples.hpp"
 
 namespace octaloop {
 namespace {

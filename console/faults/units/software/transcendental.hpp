@@ -1,13 +1,13 @@
 // The unrounded steps of F2XM1 and FYL2X in the wide format, apart from their special cases and
-// their one rounding (soft_operations.hpp has the operations themselves). Kept visible so that a
+// their one rounding (operations.hpp has the operations themselves). Kept visible so that a
 // test can measure their accuracy against an independent high-precision reference.
 #pragma once
 
 #include <array>
 
-#include "console/faults/units/software/soft_wide.hpp"
+#include "console/faults/units/software/wide.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 
 inline constexpr int expm1_terms = 34; // 1/1! ... 1/34!
 inline constexpr int atanh_terms = 28; // 1/1, 1/3, ..., 1/55
@@ -24,4 +24,4 @@ wide two_to_x_minus_1_wide(const operand& x);
 // power of two, log2 x then a whole number).
 wide log2_wide(const operand& x, bool& exact);
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "console/faults/units/arithmetic_unit.hpp"
-#include "console/faults/units/software/soft_u128.hpp"
+#include "console/faults/units/software/u128.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 
 // What an operand is to the x87. `unsupported` covers the encodings the unit refuses with an
 // invalid operation: unnormals (an exponent inside the range without the integer bit, which
@@ -82,4 +82,4 @@ inline unit_result with_denormal_flag(unit_result r, bool any_denormal_operand) 
     return r;
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

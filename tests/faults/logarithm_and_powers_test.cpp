@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "console/faults/math_steps.hpp"
+#include "console/faults/logarithm_and_powers.hpp"
 #include "tests/support/arithmetic_paths.hpp"
 
 namespace octaloop {
@@ -14,7 +14,7 @@ namespace {
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-class math_steps : public on_both_paths {
+class logarithm_and_powers : public on_both_paths {
   protected:
     extended num(double v) { return math.from_double(v); }
     arithmetic math{unit()};
@@ -36,7 +36,7 @@ struct power_case {
     std::uint16_t fault;
 };
 
-TEST_P(math_steps, power_cases) {
+TEST_P(logarithm_and_powers, power_cases) {
     const power_case cases[] = {
         {"a negative base squared", -3, 2, 9, 0},
         {"zero squared keeps zero", 0, 2, 0, 0},
@@ -65,20 +65,21 @@ TEST_P(math_steps, power_cases) {
     }
 }
 
-TEST_P(math_steps, power_of_zero_base_keeps_the_sign_and_negative_exponent_gives_indefinite) {
+TEST_P(logarithm_and_powers,
+       power_of_zero_base_keeps_the_sign_and_negative_exponent_gives_indefinite) {
     const extended minus_zero = power(math, num(-0.0), num(2));
     EXPECT_TRUE(is_zero(minus_zero) && is_negative(minus_zero));
     EXPECT_EQ(power(math, num(0), num(-1)), indefinite_nan);
     EXPECT_EQ(math.pending_fault(), 0) << "a zero base with a negative exponent raises nothing";
 }
 
-TEST_P(math_steps, power_with_a_fractional_exponent_is_close_to_the_root) {
+TEST_P(logarithm_and_powers, power_with_a_fractional_exponent_is_close_to_the_root) {
     const extended root_two = power(math, num(2), num(0.5));
     EXPECT_LE(ulps_apart(root_two, math.square_root(num(2))), 1u);
     EXPECT_EQ(math.pending_fault(), 0);
 }
 
-TEST_P(math_steps, power_with_a_huge_odd_exponent_keeps_the_sign_of_a_negative_base) {
+TEST_P(logarithm_and_powers, power_with_a_huge_odd_exponent_keeps_the_sign_of_a_negative_base) {
     const extended positive = power(math, num(1.0001), num(70001));
     const extended negative = power(math, num(-1.0001), num(70001));
     const extended even = power(math, num(-1.0001), num(70000));
@@ -89,7 +90,7 @@ TEST_P(math_steps, power_with_a_huge_odd_exponent_keeps_the_sign_of_a_negative_b
     EXPECT_EQ(math.pending_fault(), 0);
 }
 
-TEST_P(math_steps, natural_log_values) {
+TEST_P(logarithm_and_powers, natural_log_values) {
     EXPECT_EQ(natural_log(math, num(1)), num(0));
     const extended e = math.from_double(2.718281828459045);
     EXPECT_NEAR(math.to_single(natural_log(math, e)), 1.0, 1e-7);
@@ -97,7 +98,8 @@ TEST_P(math_steps, natural_log_values) {
     EXPECT_EQ(math.pending_fault(), 0);
 }
 
-TEST_P(math_steps, natural_log_rejects_every_argument_that_is_not_positive_normal_and_finite) {
+TEST_P(logarithm_and_powers,
+       natural_log_rejects_every_argument_that_is_not_positive_normal_and_finite) {
     const extended denormal{1, 0};
     const extended rejected[] = {num(0), num(-0.0), num(-1), num(inf), num(std::nan("")), denormal};
     for (const extended x : rejected) {
@@ -107,7 +109,7 @@ TEST_P(math_steps, natural_log_rejects_every_argument_that_is_not_positive_norma
     }
 }
 
-OCTALOOP_ON_BOTH_PATHS(math_steps);
+OCTALOOP_ON_BOTH_PATHS(logarithm_and_powers);
 
 } // namespace
 } // namespace octaloop

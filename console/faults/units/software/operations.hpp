@@ -5,7 +5,7 @@
 
 #include "console/faults/units/arithmetic_unit.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 
 // Correctly rounded.
 unit_result add(extended a, extended b);
@@ -18,7 +18,7 @@ unit_result square_root(extended x);
 unit_result round_to_integer(extended x, rounding direction);
 unit_result scale(extended x, extended power);
 
-// F2XM1 and FYL2X, formed in a wider format and rounded once (see soft_wide.hpp); the x87 unit
+// F2XM1 and FYL2X, formed in a wider format and rounded once (see wide.hpp); the x87 unit
 // uses these two as well.
 unit_result two_to_x_minus_1(extended x);
 unit_result y_log2_x(extended y, extended x);
@@ -30,4 +30,4 @@ extended from_integer(std::int64_t value);
 single_result to_single(extended x);
 compare_result compare(extended a, extended b);
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

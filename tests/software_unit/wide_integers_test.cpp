@@ -6,10 +6,10 @@
 
 #include <random>
 
-#include "console/faults/units/software/soft_transcendental.hpp"
-#include "console/faults/units/software/soft_u128.hpp"
+#include "console/faults/units/software/transcendental.hpp"
+#include "console/faults/units/software/u128.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 constexpr std::uint64_t top = std::uint64_t{1} << 63;
@@ -105,4 +105,4 @@ TEST(wide_integers, series_coefficients_are_the_wide_quotients) {
 }
 
 } // namespace
-} // namespace octaloop::soft
+} // namespace octaloop::software

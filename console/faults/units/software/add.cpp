@@ -1,9 +1,9 @@
 // Addition and subtraction.
 
-#include "console/faults/units/software/soft_operations.hpp"
-#include "console/faults/units/software/soft_packing.hpp"
+#include "console/faults/units/software/operations.hpp"
+#include "console/faults/units/software/packing.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 // a + b for two finite non-zero operands. The larger magnitude goes first, both significands are
@@ -62,4 +62,4 @@ unit_result subtract(extended a, extended b) {
     return with_denormal_flag(add_operands(x, y), x.denormal || y.denormal);
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

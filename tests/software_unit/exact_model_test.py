@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """An arithmetic unit against an independent model in exact arithmetic.
 
-Runs the driver (softfloat_driver.cpp) given on the command line, possibly behind an emulator
-(`exact_model_test.py qemu-aarch64 -L /usr/aarch64-linux-gnu octaloop_softfloat_driver`), with
-the argument x87 for the x87 unit (`exact_model_test.py octaloop_softfloat_driver x87`), on a
+Runs the driver (software_unit_driver.cpp) given on the command line, possibly behind an emulator
+(`exact_model_test.py qemu-aarch64 -L /usr/aarch64-linux-gnu octaloop_software_unit_driver`), with
+the argument x87 for the x87 unit (`exact_model_test.py octaloop_software_unit_driver x87`), on a
 deterministic random sample of finite operands, and checks every answer against Python's exact
 rationals (Fraction) and high-precision decimals:
 

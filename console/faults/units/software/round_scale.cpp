@@ -1,9 +1,9 @@
 // Rounding to a whole number (FRNDINT) and scaling by a power of two (FSCALE).
 
-#include "console/faults/units/software/soft_operations.hpp"
-#include "console/faults/units/software/soft_packing.hpp"
+#include "console/faults/units/software/operations.hpp"
+#include "console/faults/units/software/packing.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 using enum operand_class;
@@ -78,4 +78,4 @@ unit_result scale(extended a, extended b) {
     return with_denormal_flag(r, x.denormal || power.denormal);
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

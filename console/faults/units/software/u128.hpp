@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace octaloop::soft {
+namespace octaloop::software {
 
 #if defined(__SIZEOF_INT128__)
 #define OCTALOOP_SOFT_HAVE_INT128 1
@@ -144,4 +144,4 @@ inline quotient_remainder divide(u128 n, std::uint64_t d) {
 #endif
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

@@ -1,4 +1,4 @@
-#include "console/faults/math_steps.hpp"
+#include "console/faults/logarithm_and_powers.hpp"
 
 #include <cstdint>
 

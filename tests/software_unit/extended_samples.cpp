@@ -1,4 +1,4 @@
-#include "tests/softfloat/extended_samples.hpp"
+#include "tests/software_unit/extended_samples.hpp"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-// F2XM1 and FYL2X: 2^x - 1 and y log2 x, each formed in the wide format (soft_wide.hpp) and
+// F2XM1 and FYL2X: 2^x - 1 and y log2 x, each formed in the wide format (wide.hpp) and
 // rounded once, so that they are correctly rounded except in cases rarer than one in 2^50. The
 // x87's own instructions are not (about 2 results in 100 are one unit off, and x87s of different
 // makers differ among themselves), so the x87 unit takes these two steps from here as well: in
@@ -18,11 +18,11 @@
 
 #include <array>
 
-#include "console/faults/units/software/soft_transcendental.hpp"
+#include "console/faults/units/software/transcendental.hpp"
 
-#include "console/faults/units/software/soft_operations.hpp"
+#include "console/faults/units/software/operations.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 using enum operand_class;
@@ -36,10 +36,9 @@ constexpr std::uint64_t sqrt_2_significand = 0xB504F333F9DE6484ULL;
 
 } // namespace
 
-// Written out rather than formed at the first use: forming them took 62 wide divisions, more than
-// the whole rest of a run's software arithmetic. Each is the wide quotient (soft_wide.hpp) that
-// the series were first formed with, so the results are the same bit for bit; the softfloat
-// tests divide them out again.
+// Written out rather than formed at the first use, which would take 62 wide divisions, more than
+// the whole rest of a run's software arithmetic. Each is the wide quotient 1/n! exactly as the
+// wide division (wide.hpp) gives it; the software unit's tests divide them out again and compare.
 constexpr std::array<wide, expm1_terms + 1> inverse_factorials = {{
     {false, 0, u128{0x8000000000000000ULL, 0x0000000000000000ULL}},    // 1/0!
     {false, 0, u128{0x8000000000000000ULL, 0x0000000000000000ULL}},    // 1/1!
@@ -204,4 +203,4 @@ unit_result y_log2_x(extended b, extended a) {
     return with_denormal_flag(r, any_denormal);
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software

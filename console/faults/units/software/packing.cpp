@@ -1,6 +1,6 @@
-#include "console/faults/units/software/soft_packing.hpp"
+#include "console/faults/units/software/packing.hpp"
 
-namespace octaloop::soft {
+namespace octaloop::software {
 namespace {
 
 constexpr int largest_biased_exponent = extended_exponent_mask; // infinities and NaNs
@@ -137,4 +137,4 @@ unit_result special_result(const operand& a, const operand& b) {
     return r;
 }
 
-} // namespace octaloop::soft
+} // namespace octaloop::software
