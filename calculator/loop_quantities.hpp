@@ -1,4 +1,5 @@
-// The fourteen stored quantities of the loop model, each a single, all zero at start.
+// The eighteen stored quantities of the loop model, each a single, all zero at start: the four
+// typed answers and the fourteen that the loop model computes from them.
 #pragma once
 
 #include "console/faults/units/number_formats.hpp"

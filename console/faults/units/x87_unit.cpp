@@ -1,5 +1,5 @@
 // Every operation runs on the x87 except 2^x - 1 and y log2 x. The x87's F2XM1 and FYL2X are one
-// unit in the last place off the correctly rounded value for about 3 arguments in 100, and x87s of
+// unit in the last place off the correctly rounded value for about 2 arguments in 100, and x87s of
 // different makers differ among themselves there, so a listing would depend on the processor. The
 // unit takes those two from the software path's correctly rounded steps instead, on the same
 // 80-bit bits and with the same flags, and every processor shows the same digits. The basic
