@@ -23,6 +23,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import listing_model  # noqa: E402
+import unittest_main  # noqa: E402
 from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, PROMPTS, SECOND_EXAMPLE,  # noqa: E402
                             TITLE_ROWS, result_rows)
 
@@ -157,4 +158,4 @@ class random_listings(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM[:] = sys.argv[1:]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest_main.main()

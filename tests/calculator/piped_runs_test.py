@@ -17,6 +17,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, PROMPTS, SECOND_EXAMPLE,  # noqa: E402
                             TITLE_ROWS, result_rows)
+import unittest_main  # noqa: E402
 
 PROGRAM = []  # the command that starts the program
 
@@ -285,4 +286,4 @@ class seekable_input(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = sys.argv[1:]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest_main.main()

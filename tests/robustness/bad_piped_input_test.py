@@ -27,6 +27,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, PROMPTS, TITLE_ROWS,  # noqa: E402
                             result_rows)
+import unittest_main  # noqa: E402
 
 PROGRAM = None
 PEAK_MEMORY = None
@@ -209,5 +210,4 @@ if __name__ == "__main__":
     args = [a for a in args if a != "--sanitized"]
     PROGRAM = os.path.abspath(args.pop(0))
     PEAK_MEMORY = os.path.abspath(args.pop(0))
-    sys.argv[1:] = args
-    unittest.main(verbosity=2)
+    unittest_main.main(args)

@@ -25,6 +25,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from dialogue_texts import FIRST_EXAMPLE, PROMPTS, result_rows  # noqa: E402
+import unittest_main  # noqa: E402
 
 PROGRAM = None
 SANITIZED = False
@@ -138,5 +139,4 @@ if __name__ == "__main__":
     SANITIZED = "--sanitized" in args
     args = [a for a in args if a != "--sanitized"]
     PROGRAM = os.path.abspath(args.pop(0))
-    sys.argv[1:] = args
-    unittest.main(verbosity=2)
+    unittest_main.main(args)

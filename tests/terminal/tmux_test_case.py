@@ -19,12 +19,13 @@ import unittest
 import acceptance_support
 import polling
 import tmux_pane
+import unittest_main
 
 
 def main():
     tmux_pane.skip_without_tmux()
     TmuxTestCase.program = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    unittest_main.main(sys.argv[1:])
 
 
 class TmuxTestCase(unittest.TestCase):

@@ -23,6 +23,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "calculator"))
 import acceptance_support as accept  # noqa: E402
 from acceptance_narrow_test import ROWS_40  # noqa: E402
 from piped_runs_test import STOPS  # noqa: E402
+import unittest_main  # noqa: E402
 
 PAGE = None
 BROWSER = None
@@ -289,4 +290,4 @@ class served_over_http(unittest.TestCase):
 if __name__ == "__main__":
     web.skip_without_browser()
     PAGE = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    unittest_main.main(sys.argv[1:])

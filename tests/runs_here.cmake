@@ -1,0 +1,52 @@
+# Which tests this build registers. A test that cannot run in a build is named below and not
+# registered there, so every test a build lists is one it runs: a skip is then always a fault,
+# and CI fails on any (.ci/suite).
+#
+# A name is a CTest test, a GoogleTest case (suite.case) or a unittest case (class.method); *
+# stands for any run of characters.
+set(OCTALOOP_TESTS_NOT_HERE)
+if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
+  # No x87 unit to agree with or to run on.
+  list(APPEND OCTALOOP_TESTS_NOT_HERE "*x87*" "display_agreement.*")
+endif()
+if(CMAKE_CROSSCOMPILING)
+  # The program runs behind an emulator (or node). These start it directly (tmux, a
+  # pseudo-terminal, the installed copy), measure its own memory and time, or count its system
+  # calls with strace, which would see the emulator's.
+  list(APPEND OCTALOOP_TESTS_NOT_HERE "terminal_*" bad_piped_input plain_terminal install_layout
+    manual_report_row output_at_waits.test_a_run_whose_answers_are_all_there_writes_once)
+endif()
+
+# The names as anchored regular expressions, for the CTest names.
+set(octaloop_tests_not_here_regex)
+foreach(name IN LISTS OCTALOOP_TESTS_NOT_HERE)
+  string(REPLACE "." "\\." pattern "${name}")
+  string(REPLACE "*" ".*" pattern "${pattern}")
+  list(APPEND octaloop_tests_not_here_regex "^${pattern}$")
+endforeach()
+
+# octaloop_add_test(NAME name COMMAND ... [PROPERTIES property value ...]): add_test, unless the
+# name is listed above. A test file that runs unittest cases gets the list in the environment
+# (tests/support/unittest_main.py leaves those cases out) and may exit 77: skipped.
+function(octaloop_add_test)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME" "PROPERTIES")
+  foreach(regex IN LISTS octaloop_tests_not_here_regex)
+    if(arg_NAME MATCHES "${regex}")
+      return()
+    endif()
+  endforeach()
+  add_test(NAME ${arg_NAME} ${arg_UNPARSED_ARGUMENTS})
+  string(JOIN "," not_here ${OCTALOOP_TESTS_NOT_HERE})
+  set_tests_properties(${arg_NAME} PROPERTIES SKIP_RETURN_CODE 77
+    ENVIRONMENT "OCTALOOP_TESTS_NOT_HERE=${not_here}" ${arg_PROPERTIES})
+endfunction()
+
+# octaloop_discover_tests(target ...): gtest_discover_tests, leaving out the cases listed above.
+function(octaloop_discover_tests target)
+  set(filter)
+  if(OCTALOOP_TESTS_NOT_HERE)
+    string(JOIN ":" filter ${OCTALOOP_TESTS_NOT_HERE})
+    set(filter TEST_FILTER "-${filter}")
+  endif()
+  gtest_discover_tests(${target} ${ARGN} ${filter})
+endfunction()
