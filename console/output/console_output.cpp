@@ -1,7 +1,5 @@
 #include "console/output/console_output.hpp"
 
-#include <string>
-
 #include "console/output/format_number.hpp"
 
 namespace octaloop {
@@ -22,8 +20,8 @@ void console_output::print_text(std::string_view text) {
 bool console_output::print_number(single value) {
     const extended widened = math_->from_single(value);
     if (is_nonfinite(widened)) return false;
-    const std::string text = format_number(*math_, widened);
-    fit(text.size());
+    const number_text text = format_number(*math_, widened);
+    fit(text.view().size());
     write_text(text);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "console/output/format_number.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -46,24 +47,43 @@ extended formed_power_of_ten(arithmetic& math, int n) {
 // The figure shown: exactly 16 digits (10^15 <= D < 10^16) and the decimal exponent E, the value
 // being D * 10^E.
 struct decimal_figure {
-    std::string digits;
+    std::array<char, 20> digits{}; // room for every std::uint64_t
+    std::size_t count = 0;
     int exponent = 0;
+
+    std::string_view text() const { return {digits.data(), count}; }
 };
+
+// The decimal digits of `n`, at least `at_least` of them (zeros in front).
+decimal_figure figure_of(std::uint64_t n, std::size_t at_least, int exponent) {
+    std::array<char, 20> reversed{};
+    std::size_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    decimal_figure figure;
+    figure.exponent = exponent;
+    while (figure.count + count < at_least)
+        figure.digits[figure.count++] = '0';
+    while (count > 0)
+        figure.digits[figure.count++] = reversed[--count];
+    return figure;
+}
 
 // D has 16 digits for every value that reaches here (y lies within a factor of 10^0.8 of 10^15
 // before normalising); the padding only keeps the text well formed whatever comes.
 decimal_figure digits_of(std::uint64_t d, int exponent) {
-    std::string digits = std::to_string(d);
-    if (digits.size() < figure_digits) digits.insert(0, figure_digits - digits.size(), '0');
-    return {digits, exponent};
+    return figure_of(d, figure_digits, exponent);
 }
 
 // A whole number below 10^16 shows itself exactly: its digits, then zeros up to 16 digits.
 decimal_figure whole_figure(std::uint64_t value) {
-    std::string digits = std::to_string(value);
-    const int exponent = static_cast<int>(digits.size()) - figure_digits;
-    digits.append(static_cast<std::size_t>(figure_digits) - digits.size(), '0');
-    return {digits, exponent};
+    decimal_figure figure = figure_of(value, 1, 0);
+    figure.exponent = static_cast<int>(figure.count) - figure_digits;
+    while (figure.count < figure_digits)
+        figure.digits[figure.count++] = '0';
+    return figure;
 }
 
 // Every other magnitude: scaled by 10^(15 - k) into about 16 digits, put into [10^15, 10^16] by
@@ -93,37 +113,52 @@ decimal_figure scaled_figure(arithmetic& math, extended magnitude, int estimate)
     return digits_of(d, exponent);
 }
 
-void drop_trailing_zeros_after_point(std::string& text) {
-    while (!text.empty() && text.back() == '0')
+void drop_trailing_zeros_after_point(number_text& text) {
+    while (text.back() == '0')
         text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (text.back() == '.') text.pop_back();
 }
 
-// Plain notation for -16 <= E <= 0, exponent notation otherwise.
-std::string figure_text(const decimal_figure& figure) {
+// Plain notation for -16 <= E <= 0, exponent notation otherwise, appended to `text`.
+void append_figure_text(number_text& text, const decimal_figure& figure) {
     const int e = figure.exponent;
-    const std::string& digits = figure.digits;
-    if (e == 0) return digits; // no point, so no zero may go
+    const std::string_view digits = figure.text();
+    if (e == 0) {
+        text.append(digits); // no point, so no zero may go
+        return;
+    }
     if (e >= -figure_digits && e < 0) {
         const auto whole = static_cast<std::size_t>(figure_digits + e); // 0 to 15 digits
-        std::string text = digits.substr(0, whole) + "." + digits.substr(whole);
+        text.append(digits.substr(0, whole));
+        text.push_back('.');
+        text.append(digits.substr(whole));
         drop_trailing_zeros_after_point(text);
-        return text;
+        return;
     }
-    std::string text = digits.substr(0, 1) + "." + digits.substr(1);
+    text.append(digits.substr(0, 1));
+    text.push_back('.');
+    text.append(digits.substr(1));
     drop_trailing_zeros_after_point(text);
     const int shown_exponent = e + (figure_digits - 1);
-    text += shown_exponent > 0 ? "E+" : "E-";
-    std::string exponent_digits = std::to_string(std::abs(shown_exponent));
+    text.append(shown_exponent > 0 ? "E+" : "E-");
     // Three digits; only an extended value far outside the single range needs a fourth.
-    if (exponent_digits.size() < 3) exponent_digits.insert(0, 3 - exponent_digits.size(), '0');
-    return text + exponent_digits;
+    text.append(figure_of(static_cast<std::uint64_t>(std::abs(shown_exponent)), 3, 0).text());
 }
 
 } // namespace
 
-std::string format_number(arithmetic& math, extended value) {
-    if (!is_normal(value)) return " 0 ";
+void number_text::append(std::string_view piece) {
+    const std::size_t taken = std::min(piece.size(), capacity - size_);
+    std::copy_n(piece.begin(), taken, chars_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += taken;
+}
+
+number_text format_number(arithmetic& math, extended value) {
+    number_text text;
+    if (!is_normal(value)) {
+        text.append(" 0 ");
+        return text;
+    }
     const extended magnitude = absolute(value);
 
     // k estimates the decimal exponent from the binary one: e * log10(2), to nearest.
@@ -138,9 +173,9 @@ std::string format_number(arithmetic& math, extended value) {
             ? whole_figure(whole_magnitude(magnitude))
             : scaled_figure(math, magnitude, estimate);
 
-    std::string text = is_negative(value) ? "-" : " ";
-    text += figure_text(figure);
-    text += ' ';
+    text.push_back(is_negative(value) ? '-' : ' ');
+    append_figure_text(text, figure);
+    text.push_back(' ');
     return text;
 }
 

@@ -1,9 +1,9 @@
 // The screen drawn to a pipe or a file: plain text, one screen row per line, no escape sequence.
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "console/output/byte_sink.hpp"
 #include "console/output/screen_model.hpp"
@@ -37,13 +37,31 @@ class stream_renderer final : public screen_renderer {
     void flush() override;
 
   private:
-    // One row of the stream not yet sent. Columns count from where the reader's row began.
-    struct held_row {
-        int start = 0;     // the column of cells[0]
-        std::string cells; // the codes stored since, in the order of their columns
-        int left_at = 0;   // where the next-row step left it (rows before the last only)
-    };
+    // Rows held back at most: a cell back can reach no further up than the screen's window.
+    static constexpr std::size_t most_held_rows = screen_rows;
+    // Cells one held row may grow to before it is sent anyway. A row of the screen is at most 80
+    // cells; only control codes that move the output position without a next-row step (which
+    // the stream does not follow) could make a longer one.
+    static constexpr std::size_t most_held_cells = 1024;
 
+    // One row of the stream not yet sent. Columns count from where the reader's row began. The
+    // cells live in the row itself, so holding and sending rows never allocates.
+    struct held_row {
+        int start = 0; // the column of the first cell
+        // The codes stored since, in the order of their columns; the last piece written (at most
+        // a screen row of 80 cells) may pass the bound before the row is sent.
+        std::array<char, most_held_cells + 80> cells; // only the first `size` are set
+        std::size_t size = 0;
+        int left_at = 0; // where the next-row step left it (rows before the last only)
+
+        std::string_view text() const { return {cells.data(), size}; }
+        void reset(int start_column);
+    };
+    // The held rows, oldest first: row(0) to row(used_ - 1).
+    held_row& row(std::size_t i) { return rows_[(first_ + i) % rows_.size()]; }
+    held_row& last() { return row(used_ - 1); }
+    // A new last row, starting at column 0.
+    void add_row();
     // Sends every held row; the reader then stands at the current position, which starts a new
     // first held row.
     void send_held_rows();
@@ -54,9 +72,13 @@ class stream_renderer final : public screen_renderer {
     int send_row(const held_row& row, int end_column, int reader_has_up_to);
 
     byte_sink* sink_;
-    std::vector<held_row> rows_; // never empty; the position is on the last one
-    int column_ = 0;             // the position on the last row
-    int reader_has_up_to_ = 0;   // on the first held row the reader has the cells before this
+    // A ring of rows: used_ of them (never none) from rows_[first_] on are held, the position is
+    // on the last one. One more than the most held, as a row is added before the oldest is sent.
+    std::array<held_row, most_held_rows + 1> rows_;
+    std::size_t first_ = 0;
+    std::size_t used_ = 1;
+    int column_ = 0;           // the position on the last row
+    int reader_has_up_to_ = 0; // on the first held row the reader has the cells before this
 };
 
 } // namespace octaloop

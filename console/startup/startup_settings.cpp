@@ -22,13 +22,17 @@ setting_answer answer_of(char c) {
 setting_answer read_setting(const char* const* environment, std::string_view name) {
     if (environment == nullptr) return setting_answer::absent;
     for (const char* const* entry = environment; *entry != nullptr; ++entry) {
-        const std::string_view text(*entry);
-        if (!text.starts_with(name)) continue;
-        if (text.size() == name.size()) return setting_answer::absent; // the bare name
-        const char after_name = text[name.size()];
-        if (after_name != '=' && after_name != ' ') continue; // a longer name, such as 870
-        if (text.size() == name.size() + 1) return setting_answer::absent; // an empty value
-        return answer_of(text[name.size() + 1]);
+        // Compared in place: measuring every entry first would cost more than the comparison.
+        const char* text = *entry;
+        std::size_t at = 0;
+        while (at < name.size() && text[at] == name[at])
+            ++at;
+        if (at < name.size()) continue;
+        const char after_name = text[at];
+        if (after_name == '\0') return setting_answer::absent;   // the bare name
+        if (after_name != '=' && after_name != ' ') continue;    // a longer name, such as 870
+        if (text[at + 1] == '\0') return setting_answer::absent; // an empty value
+        return answer_of(text[at + 1]);
     }
     return setting_answer::absent;
 }

@@ -13,6 +13,9 @@ namespace {
 constexpr std::size_t buffer_limit = 4096;
 } // namespace
 
+// The buffer holds its most from the start, so that a run allocates it once.
+fd_sink::fd_sink(int fd) : fd_(fd) { buffer_.reserve(buffer_limit); }
+
 void fd_sink::write(std::string_view bytes) {
     if (failed_) return;
     buffer_ += bytes;

@@ -18,7 +18,7 @@ namespace octaloop {
 class fd_sink final : public byte_sink {
   public:
     // Does not take ownership of `fd`.
-    explicit fd_sink(int fd) : fd_(fd) {}
+    explicit fd_sink(int fd);
 
     void write(std::string_view bytes) override;
     void flush() override;
