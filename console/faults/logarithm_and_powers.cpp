@@ -17,7 +17,7 @@ extended two_to_the(arithmetic& math, extended y) {
     if (is_zero(y)) return math.from_integer(1);
     const extended magnitude = absolute(y);
     if (math.compare(magnitude, math.from_integer(16384)) != ordering::less) {
-        math.latch(error_overflow); // the exponent no longer converts to an integer
+        math.latch(error_overflow); // beyond the integer conversion of the exponent
         return indefinite_nan;
     }
     if (math.compare(magnitude, math.from_integer(2048)) != ordering::less) {

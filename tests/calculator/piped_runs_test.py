@@ -2,7 +2,8 @@
 """The whole program with piped input and output: the screen rows it prints, one per line.
 
 Usage: piped_runs_test.py [EMULATOR...] PATH_TO_OCTALOOP (an emulator runs a cross-built program)
-Every expected row below is written out from what the program must show, not from a run.
+Every expected row below is written out from what the program must show, so that a fault of the
+program cannot also stand in what it is held against.
 """
 import os
 import select

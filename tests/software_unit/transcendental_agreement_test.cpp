@@ -1,8 +1,8 @@
 // 2^x - 1 and y log2 x: both units take them from the one correctly rounded computation (the
 // exact model test holds its values against exact arithmetic), so they must give the same bits
-// and flags on every operand. Against the x87's own F2XM1 and FYL2X, which the program no longer
-// uses, that computation must keep the instructions' flags (so the fault rules and the rejected
-// arguments stay as they were) and the special cases (zeros, infinities, not-a-number values,
+// and flags on every operand. Against the x87's own F2XM1 and FYL2X, which the program does not
+// use, that computation must keep the instructions' flags (so the fault rules and the rejected
+// arguments are the instructions') and the special cases (zeros, infinities, not-a-number values,
 // out-of-range arguments) bit for bit; its values may differ from the instructions' by one unit
 // in the last place, where the instruction is not correctly rounded. The test reports how often.
 

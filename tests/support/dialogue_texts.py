@@ -1,7 +1,7 @@
 """The dialogue's own texts and its two worked examples, as the program must show them, for every
 Python test: the title rows, the credit line, the questions, the heading, the result labels and
 the number texts of both examples (each with its sign position and trailing blank).
-Written from what the program must show, not taken from a run.
+Written from what the program must show, so that a fault of the program cannot also stand here.
 """
 
 TITLE_ROWS = (

@@ -9,7 +9,7 @@ boundary the 64 kept bits can meet. The number display form is modelled step by 
 powers of ten formed from 2^x - 1 included, and the typed text converted as the program converts
 a decimal number.
 
-Nothing here is taken from a run of the program, and nothing is shared with its code.
+It shares nothing with the program's code, so that a fault of the program cannot hide in it.
 """
 
 import re

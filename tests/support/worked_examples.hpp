@@ -1,7 +1,8 @@
 // The loop dialogue's two worked examples as the program must show them, for every C++ test:
 // the questions, the answers typed, the result labels and the ten number texts of each example
-// (each with its sign position and trailing blank). Written from what the program must show,
-// not taken from a run; tests/support/dialogue_texts.py holds the same for the Python tests.
+// (each with its sign position and trailing blank). Written from what the program must show, so
+// that a fault of the program cannot also stand here; tests/support/dialogue_texts.py holds the
+// same for the Python tests.
 #pragma once
 
 #include <array>

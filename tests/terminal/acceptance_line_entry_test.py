@@ -6,7 +6,7 @@ across it, and Enter right after a full row.
 Usage: acceptance_line_entry_test.py PATH_TO_OCTALOOP
 Every step waits on what the screen shows. Keys reach the program in the order sent, so once a
 printable key typed after some others shows, the others have been taken too. Expected rows come
-from the entry rules, not from a run.
+from the entry rules.
 """
 import acceptance_support as accept
 import tmux_test_case

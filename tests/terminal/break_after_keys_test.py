@@ -3,7 +3,7 @@
 never shown, every key still waiting is dropped, and the row ends with what was typed before.
 
 Usage: break_after_keys_test.py PATH_TO_OCTALOOP
-Expected rows come from the break rules, not from a run.
+Expected rows come from the break rules.
 """
 import acceptance_support as accept
 import tmux_test_case

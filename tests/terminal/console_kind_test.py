@@ -3,8 +3,7 @@
 type that cannot take escape sequences.
 
 Usage: console_kind_test.py PATH_TO_OCTALOOP
-Expected screens are written from the output rules (fit test, wrapping, line ends), not taken
-from a run.
+Expected screens are written from the output rules (fit test, wrapping, line ends).
 """
 import acceptance_support as accept
 import tmux_test_case

@@ -6,7 +6,7 @@ sequence still is one key, and a lone Esc is still told from the start of one by
 after it.
 
 Usage: escape_then_key_test.py PATH_TO_OCTALOOP
-Expected rows come from the entry rules, not from a run.
+Expected rows come from the entry rules.
 """
 import time
 

@@ -5,7 +5,7 @@ of another in its last column and every digit stays in sight, while the program 
 rows of 80 or 40; once the terminal is wide enough again, it stops wrapping by itself.
 
 Usage: narrow_terminal_test.py PATH_TO_OCTALOOP
-Expected rows are the program's rows, each cut at the terminal's width, not taken from a run.
+Expected rows are the program's rows, each cut at the terminal's width.
 """
 import acceptance_support as accept
 import tmux_test_case

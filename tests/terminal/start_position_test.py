@@ -6,7 +6,7 @@ terminal had them, where the terminal does not say (tmux answers the cursor posi
 query), as a terminal has them by default.
 
 Usage: start_position_test.py PATH_TO_OCTALOOP
-Expected screens are written from the output rules, not taken from a run.
+Expected screens are written from the output rules.
 """
 import acceptance_support as accept
 import tmux_test_case
