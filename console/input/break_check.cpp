@@ -5,9 +5,12 @@
 namespace octaloop {
 
 void break_check::poll_break() {
-    if (!events_) return;
-    if (events_->handle_pending_events()) redraw_requested_ = true;
-    if (!events_->take_break_request()) return;
+    bool requested = keys_->take_break_key();
+    if (events_) {
+        if (events_->handle_pending_events()) redraw_requested_ = true;
+        requested = events_->take_break_request() || requested;
+    }
+    if (!requested) return;
     keys_->drop_waiting();
     program_end();
 }

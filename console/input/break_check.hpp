@@ -15,13 +15,15 @@ class break_check {
     // `events` may be null when nothing can arrive from outside (tests, fuzzing).
     break_check(keyboard& keys, run_events* events) : keys_(&keys), events_(events) {}
 
-    // Forgets a break pressed before the dialogue started.
+    // Forgets a break pressed before the dialogue started, typed or signalled.
     void forget_earlier_break() {
+        keys_->take_break_key();
         if (events_) events_->clear_break_request();
     }
 
-    // Returns only when no break is pending; otherwise drops the keys typed ahead and ends the
-    // program (program_end). What a suspend, continue or resize asked for is done first.
+    // Returns only when no break is pending, typed (the keyboard looks at what has been typed
+    // without waiting) or signalled; otherwise drops the keys typed ahead and ends the program
+    // (program_end). What a suspend, continue or resize asked for is done first.
     void poll_break();
 
     // True once after a check point found that the terminal had been given back and taken again

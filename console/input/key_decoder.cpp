@@ -7,6 +7,8 @@ namespace {
 constexpr std::uint8_t esc = 0x1B;
 constexpr std::uint8_t cr = 13;
 constexpr std::uint8_t lf = 10;
+constexpr std::uint8_t ctrl_backslash = 0x1C;
+constexpr std::uint8_t mark = 0xFF;
 
 key of_kind(key_kind kind) { return key{kind, 0}; }
 const key ignored_key = of_kind(key_kind::ignored);
@@ -60,8 +62,30 @@ key_decoder::step key_decoder::feed(std::uint8_t byte) {
         }
         // A character cut short: what came of it is one invalid (ignored) key.
         return end_sequence(ignored_key, false);
+
+    case state::marked:
+    case state::marked_zero: return marked_byte(byte);
     }
     return {};
+}
+
+key_decoder::step key_decoder::marked_byte(std::uint8_t byte) {
+    if (state_ == state::marked) {
+        // 0xFF 0xFF is one 0xFF typed, a byte that never starts a character: one ignored key.
+        if (byte == mark) return end_sequence(ignored_key, true);
+        if (byte == 0) {
+            state_ = state::marked_zero;
+            ++sequence_length_;
+            return {};
+        }
+    } else if (byte == 0) {
+        end_sequence(ignored_key, true);
+        step done{};
+        done.break_key = true;
+        return done;
+    }
+    // No mark the terminal makes: what came before is one ignored key, the byte a key of its own.
+    return end_sequence(ignored_key, false);
 }
 
 key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
@@ -69,6 +93,16 @@ key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
     after_cr_ = false;
 
     if (is_printable(byte)) return {key{key_kind::printable, byte}};
+    if (break_keys_ && byte == ctrl_backslash) {
+        step done{};
+        done.break_key = true;
+        return done;
+    }
+    if (break_keys_ && byte == mark) {
+        state_ = state::marked;
+        sequence_length_ = 1;
+        return {};
+    }
     switch (byte) {
     case esc:
         state_ = state::escape;

@@ -41,6 +41,12 @@ class key_decoder {
     // the terminal still turned Enter into LF).
     void set_newline_is_enter(bool on) { newline_is_enter_ = on; }
 
+    // Bytes from a terminal in raw mode, from the next byte on: Ctrl+\ (0x1C) is the break key,
+    // and so is the terminal's break condition (Ctrl+Break on the Linux console), which the
+    // terminal marks as 0xFF 0x00 0x00 while it doubles a 0xFF typed as a character (PARMRK).
+    // Off, as for piped input, 0x1C is an ignored key and 0xFF an invalid byte.
+    void set_break_keys(bool on) { break_keys_ = on; }
+
     struct step {
         // The key this byte completed, or none: the byte was absorbed and more are needed (or it
         // was the LF of a CR LF).
@@ -50,10 +56,12 @@ class key_decoder {
         bool byte_taken = true;
         // A terminal's answer this byte completed. It is no key: `produced` is empty then.
         std::optional<terminal_report> report{};
+        // The byte completed the break key. It is no key either: it never reaches line entry.
+        bool break_key = false;
     };
 
-    // Feeds one byte. Every byte ends up in exactly one key, in the LF of a CR LF, or in a
-    // terminal's answer.
+    // Feeds one byte. Every byte ends up in exactly one key, in the LF of a CR LF, in a
+    // terminal's answer, or in the break key.
     step feed(std::uint8_t byte);
 
     // True while the bytes fed so far are the start of a key not yet given: a lone Esc that may
@@ -76,10 +84,13 @@ class key_decoder {
         csi_bracket, // ESC [ [ (the Linux console's F1 to F5: one byte follows)
         ss3,         // ESC O
         utf8,        // a lead byte, continuation bytes still due
+        marked,      // 0xFF from a terminal that marks its break condition
+        marked_zero, // 0xFF 0x00: the break condition's last 0x00 follows
     };
 
     step ground_byte(std::uint8_t byte);
     step csi_byte(std::uint8_t byte);
+    step marked_byte(std::uint8_t byte);
     // The final byte of a CSI sequence: the key or the answer the sequence was.
     step csi_final(std::uint8_t byte);
     // Ends the pending sequence as `k` and returns to the ground state.
@@ -88,6 +99,7 @@ class key_decoder {
     bool sequence_too_long();
 
     bool newline_is_enter_;
+    bool break_keys_ = false;
     state state_ = state::ground;
     bool after_cr_ = false;   // the previous byte was a CR that gave Enter (piped input)
     int sequence_length_ = 0; // bytes of the pending sequence so far

@@ -38,6 +38,9 @@ class keyboard {
     virtual bool key_waiting() { return false; }
     // The next key; only after wait() said key_ready.
     virtual key take() = 0;
+    // True once for every break key (Ctrl+\, Ctrl+Break) the keyboard has come across; the key
+    // itself is never given by take(), and wait() then says woken.
+    virtual bool take_break_key() { return false; }
     // Reads and drops every key typed so far.
     virtual void drop_waiting() = 0;
 

@@ -17,11 +17,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "tests/input/key_printing.hpp"
+#include "tests/startup/pseudo_terminal.hpp"
 
 namespace octaloop {
 namespace {
@@ -153,18 +156,101 @@ TEST(fd_keyboard, on_a_terminal_a_pause_after_escape_makes_it_a_lone_esc) {
     EXPECT_EQ(next_key(keys), ignored);
 }
 
-TEST(fd_keyboard, on_a_terminal_keys_not_taken_stay_in_the_input) {
-    // The keyboard reads a terminal one byte at a time, so what the dialogue never takes is left
-    // for the next reader of the terminal (the shell after the program's end).
+TEST(fd_keyboard, on_a_terminal_keys_typed_ahead_and_not_taken_stay_in_the_input) {
+    // Keys typed before the start are read one byte at a time while nothing else waits, so what
+    // the dialogue never takes is left for the next reader of the terminal (the shell after the
+    // program's end).
     test_pipe input;
     fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
-    input.write("7\rleft for the shell");
+    const std::string typed = "7\rleft for the shell";
+    input.write(typed);
+    keys.count_as_typed_ahead(typed.size());
     EXPECT_EQ(next_key(keys), printable('7'));
     EXPECT_EQ(next_key(keys), enter);
+    EXPECT_FALSE(keys.take_break_key());
     char rest[64] = {};
     input.close_write();
     const ssize_t got = ::read(input.read_end, rest, sizeof rest);
     EXPECT_EQ(std::string(rest, got > 0 ? static_cast<std::size_t>(got) : 0), "left for the shell");
+}
+
+// The break key on a terminal: Ctrl+\ among keys typed in one go is seen before any of them is
+// taken, and looking for it without a wait reads only what was typed after the start.
+TEST(fd_keyboard, on_a_terminal_the_break_key_is_seen_before_the_keys_around_it) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    input.write("3\x1c"
+                "4\r");
+    EXPECT_EQ(keys.wait(), wait_result::woken);
+    EXPECT_TRUE(keys.take_break_key());
+    EXPECT_FALSE(keys.take_break_key()) << "once per break key";
+}
+
+TEST(fd_keyboard, looking_for_the_break_reads_ahead_and_keeps_the_keys_in_order) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    input.write("56");
+    EXPECT_FALSE(keys.take_break_key());
+    // Read already: the two keys come without the pipe holding them.
+    pollfd waiting{input.read_end, POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 0);
+    input.write("\x1c");
+    EXPECT_TRUE(keys.take_break_key()) << "seen without a wait, behind keys not yet taken";
+    // Had no break come, the keys would still be there in order; a break drops them.
+    keys.drop_waiting();
+    input.write("8");
+    EXPECT_EQ(next_key(keys), printable('8'));
+}
+
+TEST(fd_keyboard, keys_read_ahead_from_a_terminal_go_back_to_it_at_the_end) {
+    // A child that has the pseudo-terminal as its controlling terminal takes one answer; the
+    // keys typed with it, read ahead, are in the terminal's input again once it is done. A
+    // doubled 0xFF (a 0xFF typed) goes back as one 0xFF, which the terminal doubles again.
+    testing::pseudo_terminal pty;
+    ASSERT_TRUE(pty.ok());
+    termios raw = pty.modes();
+    cfmakeraw(&raw);
+    raw.c_iflag |= PARMRK;
+    pty.set_modes(raw);
+    pty.type("7\recho left\xff");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setsid() < 0 || ::ioctl(pty.slave(), TIOCSCTTY, 0) != 0) ::_exit(2);
+        fd_keyboard keys(pty.slave(), -1, /*is_terminal=*/true);
+        const bool answered = keys.wait() == wait_result::key_ready &&
+                              keys.take() == printable('7') &&
+                              keys.wait() == wait_result::key_ready && keys.take() == enter;
+        keys.leave_unused_input();
+        ::_exit(answered ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(pty.input(), "echo left\xff\xff");
+}
+
+TEST(fd_keyboard, the_break_key_is_no_key_before_raw_mode_nor_on_a_pipe) {
+    {
+        test_pipe input;
+        fd_keyboard keys(input.read_end, -1, /*is_terminal=*/false);
+        input.write("\x1c"
+                    "1");
+        EXPECT_EQ(next_key(keys), ignored);
+        EXPECT_EQ(next_key(keys), printable('1'));
+        EXPECT_FALSE(keys.take_break_key());
+    }
+    {
+        // Typed before raw mode, the terminal itself took Ctrl+\ (as its quit character).
+        test_pipe input;
+        fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+        input.write("\x1c"
+                    "1");
+        keys.count_as_typed_ahead(2);
+        EXPECT_EQ(next_key(keys), ignored);
+        EXPECT_EQ(next_key(keys), printable('1'));
+        EXPECT_FALSE(keys.take_break_key());
+    }
 }
 
 TEST(fd_keyboard, on_a_terminal_lf_is_enter_only_in_the_keys_typed_before_raw_mode) {

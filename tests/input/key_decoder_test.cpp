@@ -48,6 +48,7 @@ std::vector<key> decode_piped(std::string_view bytes) {
 }
 std::vector<key> decode_terminal(std::string_view bytes) {
     key_decoder decoder(/*newline_is_enter=*/false);
+    decoder.set_break_keys(true);
     return decode(decoder, bytes);
 }
 
@@ -157,8 +158,8 @@ const decoder_case decoder_cases[] = {
      {ignored, printable('5')}},
     {"a UTF-8 character cut by the end", "\xf0\x9f", {ignored}, {ignored}},
     {"NUL", with_nul(""), {ignored}, {ignored}},
-    {"Ctrl+C, Tab, Ctrl+Z and the other control codes", "\x01\x03\x07\x09\x0b\x0c\x0e\x1a\x1c\x1f",
-     std::vector<key>(10, ignored), std::vector<key>(10, ignored)},
+    {"Ctrl+C, Tab, Ctrl+Z and the other control codes", "\x01\x03\x07\x09\x0b\x0c\x0e\x1a\x1f",
+     std::vector<key>(9, ignored), std::vector<key>(9, ignored)},
 };
 
 class decoder_table : public ::testing::TestWithParam<decoder_case> {};
@@ -231,9 +232,72 @@ TEST(key_decoder, every_printable_code_is_itself) {
 TEST(key_decoder, every_other_code_below_32_is_ignored) {
     for (int code = 0; code < 32; ++code) {
         if (code == 8 || code == 13 || code == 27) continue;
-        if (code == 10) continue; // Enter on a pipe: in the table
+        if (code == 0x1C) continue; // the break key: below
+        if (code == 10) continue;   // Enter on a pipe: in the table
         const std::vector<key> keys = decode_terminal(std::string(1, static_cast<char>(code)));
         EXPECT_EQ(keys, std::vector<key>{ignored}) << code;
+    }
+}
+
+// What a terminal's bytes make, the break key written as "B": it is no key, and the bytes around
+// it are keys as usual.
+std::string events_of(std::string_view bytes, bool break_keys) {
+    key_decoder decoder(/*newline_is_enter=*/false);
+    decoder.set_break_keys(break_keys);
+    std::string events;
+    auto note = [&](const key& k) {
+        switch (k.kind) {
+        case key_kind::printable: events += static_cast<char>(k.code); break;
+        case key_kind::escape: events += "E"; break;
+        case key_kind::ignored: events += "i"; break;
+        default: events += "?"; break;
+        }
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const key_decoder::step step = decoder.feed(static_cast<std::uint8_t>(bytes[i]));
+        if (step.produced) note(*step.produced);
+        if (step.break_key) {
+            EXPECT_FALSE(step.produced);
+            events += "B";
+        }
+        if (step.byte_taken) ++i;
+    }
+    if (const auto last = decoder.finish()) note(*last);
+    return events;
+}
+
+struct break_case {
+    const char* name;
+    std::string bytes;
+    const char* on_a_terminal; // break keys on
+    const char* piped;         // break keys off
+};
+
+const break_case break_cases[] = {
+    {"Ctrl+backslash", "\x1c", "B", "i"},
+    {"Ctrl+backslash between digits",
+     "1\x1c"
+     "2",
+     "1B2", "1i2"},
+    {"the terminal's break condition, marked", std::string("\xff\0\0", 3), "B", "iii"},
+    {"a 0xFF typed, doubled by the terminal", "\xff\xff", "i", "ii"},
+    {"a lone 0xFF, then a digit",
+     "\xff"
+     "5",
+     "i5", "i5"},
+    {"a mark cut short, then a digit",
+     std::string("\xff\0"
+                 "5",
+                 3),
+     "i5", "ii5"},
+    {"Esc, then the break key", "\x1b\x1c", "EB", "Ei"},
+    {"a sequence cut by the break key", "\x1b[1\x1c", "iB", "ii"},
+};
+
+TEST(key_decoder, the_break_key_comes_only_from_a_terminal) {
+    for (const break_case& c : break_cases) {
+        EXPECT_EQ(events_of(c.bytes, true), c.on_a_terminal) << c.name;
+        EXPECT_EQ(events_of(c.bytes, false), c.piped) << c.name;
     }
 }
 

@@ -1,6 +1,6 @@
 // The raw modes of the run on a real (pseudo-)terminal: set from the modes a login shell leaves
 // there, what the program's side then reads of the keys typed, what the terminal echoes, which
-// key still makes a signal, and what the program's writes look like on the other side.
+// key makes a signal (none), and what the program's writes look like on the other side.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -127,9 +127,9 @@ TEST_F(raw_modes, the_line_settings_and_editing_characters_stay_as_found) {
         EXPECT_EQ(taken.c_cc[i], found.c_cc[i]) << i;
 }
 
-// Which of Ctrl+C, Ctrl+Z and Ctrl+backslash reach the terminal's foreground process as a
-// signal: a child that has the pseudo-terminal as its controlling terminal reports each signal
-// it gets as one letter on a pipe.
+// Whether Ctrl+C, Ctrl+Z or Ctrl+backslash reach the terminal's foreground process as a signal,
+// which would reach the shell or script that runs the program as well: a child that has the
+// pseudo-terminal as its controlling terminal reports each signal it gets as one letter on a pipe.
 int report_fd = -1;
 
 extern "C" void report_signal(int number) {
@@ -150,9 +150,9 @@ std::string reported(int fd) {
 
 class signal_keys : public raw_modes, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(signal_keys, only_the_quit_key_makes_a_signal_and_is_withheld_from_the_input) {
+TEST_P(signal_keys, no_key_makes_a_signal_and_the_break_key_arrives_as_a_key) {
     termios found = cooked_terminal();
-    if (!GetParam()) found.c_lflag &= ~static_cast<tcflag_t>(ISIG); // without it no key breaks
+    if (!GetParam()) found.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     take_from(found);
 
     int report[2];
@@ -177,8 +177,12 @@ TEST_P(signal_keys, only_the_quit_key_makes_a_signal_and_is_withheld_from_the_in
     pty.type("\x03\x1a");
     EXPECT_EQ(pty.input(), "\x03\x1a") << "Ctrl+C and Ctrl+Z are ordinary keys";
     pty.type("\x1c");
-    EXPECT_EQ(reported(report[0]), "Q") << "Ctrl+backslash sends SIGQUIT, the others nothing";
-    EXPECT_EQ(pty.input(), "");
+    EXPECT_EQ(pty.input(), "\x1c") << "Ctrl+backslash is read by the program";
+    EXPECT_EQ(reported(report[0]), "") << "no key sends a signal";
+    // The terminal marks its break condition with 0xFF, so a 0xFF typed as a character comes
+    // doubled (a pseudo-terminal has no break condition to send).
+    pty.type("\xff");
+    EXPECT_EQ(pty.input(), "\xff\xff");
 
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);

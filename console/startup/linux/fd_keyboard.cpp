@@ -1,8 +1,12 @@
 #include "console/startup/linux/fd_keyboard.hpp"
 
 #include <chrono>
+#include <utility>
+
+#include <algorithm>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -54,6 +58,8 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
         woken_ = false;
         return wait_result::woken;
     }
+    // A break key ends the entry before any key typed ahead of it is taken.
+    if (break_typed_) return wait_result::woken;
     if (!ready_.empty() || decode_held_bytes()) return wait_result::key_ready;
     if (ended_) {
         // Whatever was left unfinished at the end is a key of its own (a lone Esc, say).
@@ -92,7 +98,7 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
         wake_fd_ = -1;
     }
     if ((fds[0].revents & readable) != 0) {
-        if (!fill_buffer()) {
+        if (!read_more()) {
             ended_ = true;
         } else if (woken_meanwhile()) {
             // poll() saw only the key, but the signal came with it: the break key pressed
@@ -101,6 +107,11 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
         }
     }
     return std::nullopt;
+}
+
+bool fd_keyboard::take_break_key() {
+    if (!break_typed_) look_ahead();
+    return std::exchange(break_typed_, false);
 }
 
 key fd_keyboard::take() {
@@ -127,7 +138,7 @@ terminal_found fd_keyboard::collect_answers(int wait_ms) {
         // dialogue's first check point.
         const int events = ::poll(&input, 1, static_cast<int>(left));
         if (events < 0 && errno != EINTR) break;
-        if (events > 0 && (input.revents & readable) != 0 && !fill_buffer()) ended_ = true;
+        if (events > 0 && (input.revents & readable) != 0 && !read_more(1)) ended_ = true;
     }
     collecting_ = nullptr;
     return found;
@@ -135,7 +146,10 @@ terminal_found fd_keyboard::collect_answers(int wait_ms) {
 
 bool fd_keyboard::decode_held_bytes() {
     while (held_begin_ < held_end_) {
+        // Keys typed before raw mode went through the terminal's own handling: Enter came as LF,
+        // and the break key as a signal.
         decoder_.set_newline_is_enter(!is_terminal_ || typed_ahead_ > 0);
+        decoder_.set_break_keys(is_terminal_ && typed_ahead_ == 0);
         const key_decoder::step step = decoder_.feed(buffer_[held_begin_]);
         if (step.byte_taken) {
             ++held_begin_;
@@ -143,6 +157,7 @@ bool fd_keyboard::decode_held_bytes() {
         }
         // An answer is kept only while it is waited for; a late or stray one is dropped here.
         if (step.report && collecting_ != nullptr) collecting_->note(*step.report);
+        // The break key was seen when its bytes were read (scan_for_break); here it is passed.
         if (step.produced) {
             ready_.push_back(*step.produced);
             return true;
@@ -163,22 +178,69 @@ bool fd_keyboard::woken_meanwhile() {
     return true;
 }
 
-bool fd_keyboard::fill_buffer() {
-    held_begin_ = 0;
-    held_end_ = 0;
-    // A terminal is read one byte at a time: keys the dialogue never takes stay in the kernel
-    // for whatever reads the terminal next (the shell, after the program has ended). A key costs
-    // one read() then, which a typing person never notices; a sequence's bytes are all there.
-    const std::size_t wanted = is_terminal_ ? 1 : buffer_.size();
-    const ssize_t got = retry_on_eintr([&] { return ::read(input_fd_, buffer_.data(), wanted); });
+bool fd_keyboard::read_more(std::size_t most) {
+    if (held_begin_ == held_end_) {
+        held_begin_ = 0;
+        held_end_ = 0;
+        scanned_ = 0;
+    } else if (held_end_ == buffer_.size()) {
+        // Keys read ahead fill the buffer: move them to its front to make room behind them.
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(held_begin_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(held_end_), buffer_.begin());
+        held_end_ -= held_begin_;
+        scanned_ -= held_begin_;
+        held_begin_ = 0;
+    }
+    const std::size_t room = buffer_.size() - held_end_;
+    // A full buffer of keys read ahead: they are decoded first, the rest waits in the kernel.
+    if (room == 0) return true;
+    const std::size_t wanted = std::min(most, is_terminal_ ? terminal_read_size(room) : room);
+    const ssize_t got =
+        retry_on_eintr([&] { return ::read(input_fd_, buffer_.data() + held_end_, wanted); });
     if (got > 0) {
-        held_end_ = static_cast<std::size_t>(got);
+        held_end_ += static_cast<std::size_t>(got);
+        kernel_typed_ahead_ -= std::min(kernel_typed_ahead_, static_cast<std::size_t>(got));
+        if (is_terminal_) scan_for_break();
         return true;
     }
     if (got == 0) return false;
     // A non-blocking descriptor with nothing after all: poll again. Any other error (EIO from a
     // terminal that has gone away, EBADF) means no key can come any more.
     return would_block(errno);
+}
+
+std::size_t fd_keyboard::terminal_read_size(std::size_t room) const {
+    // Everything there now is read, so that a break key behind other keys is seen before they
+    // are taken. Only while nothing but keys typed before the start waits is the terminal read
+    // one byte at a time: keys typed ahead beyond the dialogue's answers, a command for the
+    // shell, then stay in the kernel for the shell.
+    if (kernel_typed_ahead_ > 0 && bytes_waiting() <= kernel_typed_ahead_) return 1;
+    return room;
+}
+
+std::size_t fd_keyboard::bytes_waiting() const {
+    int waiting = 0;
+    if (::ioctl(input_fd_, FIONREAD, &waiting) != 0 || waiting < 0) return 0;
+    return static_cast<std::size_t>(waiting);
+}
+
+void fd_keyboard::scan_for_break() {
+    // The scan runs ahead of the decoding of keys, on bytes just read, with a decoder of its
+    // own: only the break key is looked for, and each byte is scanned once.
+    while (scanned_ < held_end_) {
+        const bool before_raw_mode = scanned_ - held_begin_ < typed_ahead_;
+        scanner_.set_newline_is_enter(before_raw_mode);
+        scanner_.set_break_keys(!before_raw_mode);
+        const key_decoder::step step = scanner_.feed(buffer_[scanned_]);
+        if (step.byte_taken) ++scanned_;
+        if (step.break_key) break_typed_ = true;
+    }
+}
+
+void fd_keyboard::look_ahead() {
+    if (!is_terminal_ || ended_) return;
+    if (bytes_waiting() <= kernel_typed_ahead_) return;
+    if (!read_more()) ended_ = true;
 }
 
 void fd_keyboard::drain_wake_fd() {
@@ -198,17 +260,39 @@ void fd_keyboard::drain_wake_fd() {
 void fd_keyboard::leave_unused_input() {
     const std::size_t unused = held_end_ - held_begin_;
     if (unused == 0) return;
+    if (is_terminal_) {
+        give_back_to_the_terminal();
+        return;
+    }
     // Fails with ESPIPE on a pipe, and that is all: no probe is made beforehand, as a run whose
     // input holds exactly its answers uses every byte and needs no call at all.
     if (::lseek(input_fd_, -static_cast<off_t>(unused), SEEK_CUR) >= 0) held_begin_ = held_end_;
 }
 
+void fd_keyboard::give_back_to_the_terminal() {
+    // The keys read ahead of the dialogue and never taken go back into the terminal's input, in
+    // order, for whatever reads it next, where the system lets a program do that (TIOCSTI). The
+    // terminal is still in raw mode, so it echoes nothing; a 0xFF it doubled is one key again.
+    for (std::size_t i = held_begin_; i < held_end_; ++i) {
+        const unsigned char byte = buffer_[i];
+        const bool doubled = byte == 0xFF && i + 1 < held_end_ && buffer_[i + 1] == 0xFF &&
+                             i - held_begin_ >= typed_ahead_;
+        if (::ioctl(input_fd_, TIOCSTI, &byte) != 0) break;
+        if (doubled) ++i;
+    }
+    held_begin_ = held_end_;
+}
+
 void fd_keyboard::drop_waiting() {
     ready_.clear();
+    break_typed_ = false;
     held_begin_ = 0;
     held_end_ = 0;
+    scanned_ = 0;
     typed_ahead_ = 0;
+    kernel_typed_ahead_ = 0;
     decoder_.reset();
+    scanner_.reset();
     if (is_terminal_) ::tcflush(input_fd_, TCIFLUSH);
     if (ended_) return;
 

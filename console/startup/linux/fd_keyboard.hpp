@@ -39,9 +39,17 @@ class fd_keyboard final : public keyboard {
     // poll() without a timeout, and a read when there are bytes.
     bool key_waiting() override;
     key take() override;
+    // On a terminal, Ctrl+\ and the terminal's break condition are the break key. Its bytes are
+    // looked for as they are read, ahead of the keys; once seen, every wait says woken until it
+    // is taken here. Without waiting, this first reads what has been typed since the last look
+    // (keys typed during the listing or a long paste), keeping every key in order.
+    bool take_break_key() override;
     // The next `bytes` bytes were typed before the terminal was put in raw mode, when it still
     // turned the Enter key into LF: in them an LF is Enter, as on piped input.
-    void count_as_typed_ahead(std::size_t bytes) { typed_ahead_ = bytes; }
+    void count_as_typed_ahead(std::size_t bytes) {
+        typed_ahead_ = bytes;
+        kernel_typed_ahead_ = bytes;
+    }
 
     // Reads the terminal's answers to the queries just sent (escape_sequences::ask_state) until
     // the last one, the device attributes, has come, or `wait_ms` milliseconds have passed.
@@ -56,25 +64,36 @@ class fd_keyboard final : public keyboard {
 
     // At the end of the run: when the input is a file, its offset goes back to just after the
     // last byte used, so that whatever reads the file next (`{ octaloop; cat; } < answers`) gets
-    // the rest. Bytes read from a pipe cannot be put back and stay read.
+    // the rest. Keys read ahead from a terminal go back into its input where the system allows
+    // it. Bytes read from a pipe cannot be put back and stay read.
     void leave_unused_input();
 
   private:
     // One step of the wait: a result when one holds, otherwise nothing (look again). Without
     // `may_block` poll() only asks what is there now, and nothing_now_ tells that it had nothing.
     std::optional<wait_result> look(bool may_block);
-    // Decodes held bytes until one key is complete; true when one is waiting.
+    // Decodes held bytes until one key or the break key is complete; true when one is.
     bool decode_held_bytes();
     // After a read from a terminal: a signal arrived meanwhile (its byte in the wake pipe).
     bool woken_meanwhile();
-    // Reads what the input has now into the empty buffer; false at the end of the input.
-    bool fill_buffer();
+    // Reads what the input has now (at most `most` bytes) behind the bytes held; false at the end
+    // of the input.
+    bool read_more(std::size_t most = buffer_size);
+    std::size_t terminal_read_size(std::size_t room) const;
+    // What the kernel holds for the input now (FIONREAD), 0 when it does not say.
+    std::size_t bytes_waiting() const;
+    // Looks for the break key in the bytes read and not yet scanned.
+    void scan_for_break();
+    // On a terminal: reads what has been typed beyond the keys typed before the start.
+    void look_ahead();
+    void give_back_to_the_terminal();
     void drain_wake_fd();
 
     int input_fd_;
     int wake_fd_;
     bool is_terminal_;
     key_decoder decoder_;
+    key_decoder scanner_{/*newline_is_enter=*/false}; // scan_for_break()'s own
     // Keys decoded and not yet taken, oldest first: a vector read from the front and emptied
     // once all are taken, so that it keeps its memory and a key costs no allocation. (A deque
     // allocates and frees a block every few hundred keys; megabytes of piped keys made that
@@ -96,12 +115,15 @@ class fd_keyboard final : public keyboard {
     key_queue ready_;
     terminal_found* collecting_ = nullptr; // where answers go while collect_answers() runs
     bool ended_ = false;
-    bool woken_ = false;          // a wake-up found by key_waiting(), for the next wait()
-    bool nothing_now_ = false;    // the last look without blocking found nothing
-    std::size_t typed_ahead_ = 0; // bytes still to decode that were typed before raw mode
+    bool break_typed_ = false;           // a break key was decoded and not yet taken
+    bool woken_ = false;                 // a wake-up found by key_waiting(), for the next wait()
+    bool nothing_now_ = false;           // the last look without blocking found nothing
+    std::size_t typed_ahead_ = 0;        // bytes still to decode that were typed before raw mode
+    std::size_t kernel_typed_ahead_ = 0; // of those, the bytes not yet read
     std::array<unsigned char, buffer_size> buffer_{};
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded
     std::size_t held_end_ = 0;
+    std::size_t scanned_ = 0; // buffer_[held_begin_, scanned_) has been scanned for the break
 };
 
 } // namespace octaloop

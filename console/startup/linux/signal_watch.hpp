@@ -13,7 +13,7 @@ namespace octaloop {
 // to it through process-wide flags.
 //
 // Every run:
-// - SIGQUIT (the terminal's Ctrl+\), SIGINT, SIGTERM and SIGHUP stand for the break key. Their
+// - SIGQUIT, SIGINT, SIGTERM and SIGHUP from outside stand for the break key. Their
 //   handlers only set a flag and write one byte to the wake pipe, so a key wait in poll()
 //   returns at once. The flags are acted on by the dialogue's thread, at its break check points.
 // - SIGPIPE is ignored: writing to a reader that has gone away fails with EPIPE instead, which
