@@ -203,6 +203,37 @@ class piped_transcripts(unittest.TestCase):
         self.assertEqual(rest[:4], b"\b \b\n")
 
 
+class failed_writes(unittest.TestCase):
+    """Output that cannot be written is told; a reader that has gone away is no failure."""
+
+    def test_a_full_disk_is_told_on_standard_error_with_status_74(self):
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run(PROGRAM, input=b"2\n14\n0.75\n100\n", stdout=full,
+                                  stderr=subprocess.PIPE, timeout=30)
+        self.assertEqual(done.returncode, 74)
+        self.assertEqual(done.stderr.decode(),
+                         "octaloop: cannot write the output: No space left on device\n")
+
+    def test_a_reader_that_went_away_ends_quietly_with_status_0(self):
+        # The reader takes the first prompt and leaves; the answers come after, so the rest of
+        # the run is written to nobody.
+        proc = subprocess.Popen(PROGRAM, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        try:
+            shown = read_until(proc.stdout, PROMPTS[0].encode())
+            self.assertTrue(shown.endswith(PROMPTS[0].encode()), shown)
+            proc.stdout.close()
+            proc.stdin.write(b"2\n14\n0.75\n100\n")
+            proc.stdin.close()
+            self.assertEqual(proc.wait(timeout=30), 0)
+            self.assertEqual(proc.stderr.read(), b"")
+        finally:
+            proc.stderr.close()
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+
+
 def read_until(stream, wanted, seconds=20):
     """What `stream` gives until it ends with `wanted`, or up to the time limit."""
     got = b""

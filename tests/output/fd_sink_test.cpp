@@ -1,8 +1,9 @@
-// The descriptor sink: everything arrives in order by the end of flush(), and a reader that has
-// gone away ends the program quietly.
+// The descriptor sink: everything arrives in order by the end of flush(), a reader that has gone
+// away ends the program quietly, and any other failed write ends it with the error kept.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -88,17 +89,37 @@ TEST(fd_sink, a_reader_that_went_away_ends_the_program) {
     fd_sink sink(p.write_end);
     sink.write("lost");
     EXPECT_THROW(sink.flush(), program_ended);
+    EXPECT_EQ(sink.write_error(), 0) << "a reader that went away is no failure";
     // The end's own flush after that finds nobody to send to and ends nothing a second time.
     sink.write("more");
     EXPECT_NO_THROW(sink.flush());
     std::signal(SIGPIPE, previous);
 }
 
-TEST(fd_sink, any_other_write_error_ends_the_program) {
+TEST(fd_sink, any_other_write_error_ends_the_program_and_is_kept) {
+    struct failing {
+        const char* what;
+        int fd;
+        int error;
+    };
     pipe_ends p;
-    fd_sink sink(p.read_end); // the read end of a pipe cannot be written: EBADF
-    sink.write("x");
-    EXPECT_THROW(sink.flush(), program_ended);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const failing cases[] = {
+        {"the read end of a pipe cannot be written", p.read_end, EBADF},
+        {"a full device", full, ENOSPC},
+    };
+    for (const failing& c : cases) {
+        SCOPED_TRACE(c.what);
+        fd_sink sink(c.fd);
+        sink.write("x");
+        EXPECT_THROW(sink.flush(), program_ended);
+        EXPECT_EQ(sink.write_error(), c.error);
+        sink.write("more");
+        EXPECT_NO_THROW(sink.flush());
+        EXPECT_EQ(sink.write_error(), c.error) << "the first failure is the one told";
+    }
+    ::close(full);
 }
 
 } // namespace

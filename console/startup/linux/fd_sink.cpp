@@ -1,5 +1,6 @@
 #include "console/startup/linux/fd_sink.hpp"
 
+#include <cerrno>
 #include <cstddef>
 
 #include "console/startup/linux/posix_io.hpp"
@@ -25,10 +26,13 @@ void fd_sink::write(std::string_view bytes) {
 void fd_sink::flush() {
     if (buffer_.empty() || failed_) return;
     // A full non-blocking descriptor is waited on without limit: the reader decides the pace.
+    errno = 0;
     const bool sent = posix_io::write_all(fd_, buffer_, -1);
     buffer_.clear();
     if (!sent) {
         failed_ = true;
+        // A write that took nothing and gave no error leaves errno 0: still a failure.
+        if (errno != EPIPE) write_error_ = errno != 0 ? errno : EIO;
         program_end();
     }
 }

@@ -10,11 +10,12 @@ namespace octaloop {
 
 // Collects the bytes of one write and sends them on flush() (or earlier once many have piled
 // up). Interrupted and short writes are retried; a descriptor that will not take bytes now is
-// waited on. When the reader has gone away (EPIPE) or the write fails in any other way there is
-// nobody left to show anything to: the program ends quietly through program_end(), which throws
-// program_ended; from then on the sink takes and drops everything, so that the end's own flush
-// does not end the program a second time. SIGPIPE must be ignored for EPIPE to arrive as an error
-// rather than a signal.
+// waited on. When the reader has gone away (EPIPE) or the write fails in any other way, the
+// program ends through program_end(), which throws program_ended; from then on the sink takes and
+// drops everything, so that the end's own flush does not end the program a second time. A reader
+// that went away is no failure; any other error (a full disk, an I/O error, a descriptor that
+// cannot be written) is kept in write_error() for the end to tell. SIGPIPE must be ignored for
+// EPIPE to arrive as an error rather than a signal.
 class fd_sink final : public byte_sink {
   public:
     // Does not take ownership of `fd`.
@@ -23,10 +24,14 @@ class fd_sink final : public byte_sink {
     void write(std::string_view bytes) override;
     void flush() override;
 
+    // The errno of the write that failed, 0 when none did or when its reader had gone away.
+    int write_error() const { return write_error_; }
+
   private:
     int fd_;
     std::string buffer_;
     bool failed_ = false;
+    int write_error_ = 0;
 };
 
 } // namespace octaloop

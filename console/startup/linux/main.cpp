@@ -2,11 +2,13 @@
 //
 // The command line is not read. Every end the program itself makes (the last result line, an
 // error report, a break, the input ending, the output's reader going away) exits with status 0.
-// Only an exception nobody expected, at start-up or in the run, gives another status
-// (internal_error_status): the terminal is still given back and nothing is printed, but the
-// status tells that something went wrong.
+// Two failures give another status, always after the terminal has been given back: output that
+// cannot be written (a full disk, an I/O error, a closed standard output) is told in one line on
+// standard error (output_error_status); an exception nobody expected, at start-up or in the run,
+// prints nothing, but its status (internal_error_status) tells that something went wrong.
 
 #include <cstdlib>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "console/startup/linux/console_probe.hpp"
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "console/startup/linux/fd_sink.hpp"
+#include "console/startup/linux/posix_io.hpp"
 #include "console/startup/linux/signal_run_events.hpp"
 #include "console/startup/linux/signal_watch.hpp"
 #include "console/startup/linux/terminal_found.hpp"
@@ -34,11 +37,16 @@ namespace {
 // answers ends the wait with its last answer, so it costs no more than the round trip.
 constexpr int answer_wait_ms = 200;
 
+// How long the line on standard error may wait for a full descriptor.
+constexpr int error_wait_ms = 1000;
+
 // Learns from the terminal where its cursor stands, takes its output, builds the console over it
 // and runs the dialogue until it ends, then shows what it wrote last and leaves the input's
-// unused bytes to whatever reads it next. Gives the exit status.
+// unused bytes to whatever reads it next. Gives the exit status, and in `write_error` the errno
+// of a write to the output that failed, or 0.
 int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
-                 octaloop::signal_watch& signals, octaloop::terminal_session& terminal) {
+                 octaloop::signal_watch& signals, octaloop::terminal_session& terminal,
+                 int& write_error) {
     using namespace octaloop;
     fd_keyboard keys(STDIN_FILENO, signals.wake_fd(), console.input_is_terminal);
     keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
@@ -58,6 +66,7 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
     run_time run(unit, screen, keys, &events);
     const int status = run_to_the_end(run, screen, run_loop_dialogue);
     keys.leave_unused_input();
+    write_error = sink.write_error();
     return status;
 }
 
@@ -78,12 +87,18 @@ int main() {
     terminal.take_input();
 
     int status = 0;
+    int write_error = 0;
     try {
-        status = run_dialogue(unit, console, signals, terminal);
+        status = run_dialogue(unit, console, signals, terminal, write_error);
     } catch (...) {
         status = internal_error_status;
     }
     terminal.give_back();
+    if (write_error != 0 && status == 0) {
+        posix_io::write_all(STDERR_FILENO, output_error_message(std::strerror(write_error)),
+                            error_wait_ms);
+        status = output_error_status;
+    }
     // The handlers can do no harm between here and the exit, and the system drops them there.
     signals.leave_installed();
     return status;

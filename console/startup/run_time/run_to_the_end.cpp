@@ -15,7 +15,8 @@ int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_tim
     try {
         screen.flush();
     } catch (const program_ended&) {
-        // The output's reader has gone away: there is nobody left to show anything to.
+        // The output cannot take anything more (its reader has gone away, or the write failed):
+        // there is nobody left to show anything to.
     }
     return status;
 }

@@ -2,6 +2,9 @@
 // still holds back shown.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "console/output/screen_model.hpp"
 #include "console/startup/run_time/run_time.hpp"
 
@@ -11,8 +14,22 @@ namespace octaloop {
 // everything back, prints nothing and tells it by this exit status (EX_SOFTWARE).
 inline constexpr int internal_error_status = 70;
 
+// The output could not be written: a full disk, an I/O error, a descriptor that takes no bytes
+// (EX_IOERR). The front end tells it, after giving everything back, with output_error_message on
+// standard error. A reader that has gone away is no failure.
+inline constexpr int output_error_status = 74;
+
+// That line; `reason` is the system's text for the error ("No space left on device").
+inline std::string output_error_message(std::string_view reason) {
+    std::string line = "octaloop: cannot write the output: ";
+    line += reason;
+    line += '\n';
+    return line;
+}
+
 // Runs `dialogue` on `run` until it returns or the program ends (program_ended), then flushes
-// `screen`; a reader of the output that has gone away by then is no failure. Gives the exit
+// `screen`; output that cannot be written by then ends nothing a second time (the front end's
+// sink tells whether that was a failure). Gives the exit
 // status: 0 for every end the program makes itself, internal_error_status for anything else the
 // dialogue threw.
 int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_time&));

@@ -1,5 +1,7 @@
 #include "console/startup/web/node_stdio.hpp"
 
+#include <cerrno>
+
 #include <emscripten.h>
 
 // The bodies of EM_JS are JavaScript, which clang-format would break.
@@ -32,21 +34,25 @@ EM_JS(int, node_read_stdin, (unsigned char* bytes, int size), {
     }
 });
 
-// The same for output to a full non-blocking pipe; any other error (EPIPE) means the reader
-// has gone away.
-EM_JS(int, node_write_stdout, (const char* bytes, int size), {
+// The same for output to a full non-blocking pipe. 0 when every byte is written; otherwise the
+// error, numbered from 1 in the order of write_errors below (EPIPE: the reader has gone away).
+EM_JS(int, node_write, (int fd, const char* bytes, int size), {
     const fs = require('fs');
     const pause = new Int32Array(new SharedArrayBuffer(4));
+    const named = ['EPIPE', 'ENOSPC', 'EIO', 'EBADF', 'EFBIG', 'EDQUOT'];
     let offset = 0;
     while (offset < size) {
         try {
-            offset += fs.writeSync(1, HEAPU8, bytes + offset, size - offset);
+            offset += fs.writeSync(fd, HEAPU8, bytes + offset, size - offset);
         } catch (e) {
-            if (e.code !== 'EAGAIN') return 0;
+            if (e.code !== 'EAGAIN') {
+                const index = named.indexOf(e.code);
+                return 1 + (index < 0 ? named.length : index);
+            }
             Atomics.wait(pause, 0, 0, 10);
         }
     }
-    return 1;
+    return 0;
 });
 // clang-format on
 
@@ -57,8 +63,20 @@ std::size_t read_standard_input(unsigned char* bytes, std::size_t size) {
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
-bool write_standard_output(std::string_view bytes) {
-    return node_write_stdout(bytes.data(), static_cast<int>(bytes.size())) != 0;
+namespace {
+
+// The errors node_write names, in its order; any other is an I/O error.
+constexpr int write_errors[] = {EPIPE, ENOSPC, EIO, EBADF, EFBIG, EDQUOT, EIO};
+
+int write_all(int fd, std::string_view bytes) {
+    const int failed = node_write(fd, bytes.data(), static_cast<int>(bytes.size()));
+    return failed == 0 ? 0 : write_errors[failed - 1];
 }
+
+} // namespace
+
+int write_standard_output(std::string_view bytes) { return write_all(1, bytes); }
+
+void write_standard_error(std::string_view bytes) { write_all(2, bytes); }
 
 } // namespace octaloop

@@ -11,7 +11,10 @@ namespace octaloop {
 // (or when it can no longer be read).
 std::size_t read_standard_input(unsigned char* bytes, std::size_t size);
 
-// Writes every byte; false when the reader has gone away.
-bool write_standard_output(std::string_view bytes);
+// Writes every byte; 0, or the errno of the failed write (EPIPE when the reader has gone away).
+int write_standard_output(std::string_view bytes);
+
+// Writes every byte it can; an error has nowhere left to be told.
+void write_standard_error(std::string_view bytes);
 
 } // namespace octaloop

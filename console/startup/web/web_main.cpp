@@ -7,6 +7,8 @@
 // so the settings are not read (a page has no environment, and CGASNOWCHK has no display adapter
 // to act on).
 
+#include <cstring>
+
 #include <emscripten.h>
 
 #include "calculator/loop_dialogue.hpp"
@@ -15,6 +17,7 @@
 #include "console/startup/run_time/run_time.hpp"
 #include "console/startup/run_time/run_to_the_end.hpp"
 #include "console/startup/unit_choice.hpp"
+#include "console/startup/web/node_stdio.hpp"
 #include "console/startup/web/page_keyboard.hpp"
 #include "console/startup/web/page_renderer.hpp"
 #include "console/startup/web/page_run_events.hpp"
@@ -53,7 +56,11 @@ int run_piped() {
     piped_keyboard keys;
     screen_model screen(piped_width, piped_start_row, start_column, &renderer);
     run_time run(unit(), screen, keys);
-    return run_to_the_end(run, screen, run_loop_dialogue);
+    const int status = run_to_the_end(run, screen, run_loop_dialogue);
+    // As the terminal program does: output that could not be written is told.
+    if (sink.write_error() == 0 || status != 0) return status;
+    write_standard_error(output_error_message(std::strerror(sink.write_error())));
+    return output_error_status;
 }
 
 } // namespace
