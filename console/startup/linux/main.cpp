@@ -22,6 +22,7 @@
 #include "console/startup/linux/posix_io.hpp"
 #include "console/startup/linux/signal_run_events.hpp"
 #include "console/startup/linux/signal_watch.hpp"
+#include "console/startup/linux/standard_descriptors.hpp"
 #include "console/startup/linux/terminal_found.hpp"
 #include "console/startup/linux/terminal_session.hpp"
 #include "console/startup/run_time/run_time.hpp"
@@ -74,6 +75,7 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
 
 int main() {
     using namespace octaloop;
+    occupy_closed_standard_descriptors();
     // The handlers go in first, before anything that can block (the terminal's ioctls, the wait
     // for its answers): a break from then on only sets a flag, which program_start forgets, and
     // no signal can end the process between taking the terminal and giving it back.
