@@ -89,8 +89,10 @@ class Browser:
             raise AssertionError("page driver, %s: %s" % (name, answer["error"]))
         return answer["value"]
 
-    def open(self, url, width=None, height=None):
-        self.call("open", url=url, width=width, height=height)
+    def open(self, url, width=None, height=None, phone=False):
+        """A window of width x height (1280x720 unless given); `phone`: touch and a mobile
+        viewport, as on a phone."""
+        self.call("open", url=url, width=width, height=height, phone=phone)
         return Page(self)
 
     def close(self):
@@ -134,6 +136,17 @@ class Page:
 
     def paste(self, text):
         self.call("paste", text=text)
+
+    def insert_text(self, text):
+        """Text as a phone's keyboard gives it: input events without key presses."""
+        self.call("insert_text", text=text)
+
+    def evaluate(self, script):
+        """The value of a JavaScript expression in the page."""
+        return self.call("evaluate", script=script)
+
+    def cdp(self, method, **params):
+        return self.call("cdp", method=method, params=params)
 
     def wait_for_row(self, text):
         """Waits until a row reads exactly `text` (trailing blanks aside); gives its index."""

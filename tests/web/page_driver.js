@@ -7,9 +7,6 @@
 
 'use strict';
 
-const fs = require('fs');
-const os = require('os');
-const path = require('path');
 const readline = require('readline');
 const { chromium } = require('playwright-core');
 
@@ -36,22 +33,27 @@ function recordTimings() {
 
 async function main() {
   const executablePath = process.argv[2];
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'octaloop-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath, headless: true, args, viewport: { width: 1280, height: 720 },
-  });
-  await context.addInitScript(recordTimings);
+  const browser = await chromium.launch({ executablePath, headless: true, args });
 
+  let context = null;
   let page = null;
+  let cdp = null;
   let requests = [];
   const commands = {
-    async open({ url, width, height }) {
-      if (page) await page.close();
+    // A fresh browser context for each page: a window of width x height (1280x720 unless
+    // given), and with `phone` a phone's (touch, mobile viewport, three device pixels a pixel).
+    async open({ url, width, height, phone }) {
+      if (context) await context.close();
+      const options = { viewport: { width: width || 1280, height: height || 720 } };
+      if (phone) Object.assign(options, { isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+      context = await browser.newContext(options);
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await context.addInitScript(recordTimings);
       page = await context.newPage();
-      if (width && height) await page.setViewportSize({ width, height });
+      cdp = await context.newCDPSession(page);
       requests = [];
       page.on('request', (r) => requests.push(r.url()));
       page.on('pageerror', (e) => process.stderr.write('page error: ' + e + '\n'));
@@ -76,6 +78,8 @@ async function main() {
     mark: () => page.evaluate(() => { window.__octaloopMark = 'still the same document'; }),
     scroll_to: ({ x, y }) => page.evaluate(([sx, sy]) => window.scrollTo(sx, sy), [x, y]),
     type: ({ text }) => page.keyboard.type(text),
+    // Text as a phone's keyboard or an input method gives it: input events, no key presses.
+    insert_text: ({ text }) => page.keyboard.insertText(text),
     async press({ keys }) {
       for (const key of keys) await page.keyboard.press(key);
       return null;
@@ -87,6 +91,26 @@ async function main() {
         new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     }, text),
     click: ({ selector }) => page.click(selector),
+    // A click or tap at a point of the window.
+    click_at: ({ x, y }) => page.mouse.click(x, y),
+    tap_at: ({ x, y }) => page.touchscreen.tap(x, y),
+    // The value of a JavaScript expression in the page (awaited when it is a promise).
+    evaluate: ({ script }) => page.evaluate(script),
+    // A command of the Chrome DevTools Protocol on the page, e.g. Input.dispatchKeyEvent.
+    cdp: ({ method, params }) => cdp.send(method, params || {}),
+    // The media features the page sees: {media: 'print'}, {forcedColors: 'active'} ...
+    media: ({ features }) => page.emulateMedia(features),
+    // axe-core (pinned in package-lock.json) put into the page and run on it: the violations
+    // of the given impacts, each with the targets of its nodes.
+    async axe({ impacts }) {
+      await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+      const found = await page.evaluate(() => window.axe.run(document));
+      return found.violations.filter((v) => impacts.includes(v.impact)).map((v) => ({
+        id: v.id, impact: v.impact, help: v.help,
+        targets: v.nodes.map((n) => n.target.join(' ')),
+      }));
+    },
+    resize: ({ width, height }) => page.setViewportSize({ width, height }),
     requests: () => requests,
     timings: () => page.evaluate(() => window.__octaloopTimings),
     screenshot: ({ file }) => page.screenshot({ path: file }).then(() => null),
@@ -104,8 +128,7 @@ async function main() {
     }
     process.stdout.write(JSON.stringify(answer) + '\n');
   }
-  await context.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+  await browser.close();
 }
 
 main().catch((e) => {

@@ -6,12 +6,12 @@
 
 // The bodies of EM_JS are JavaScript, which clang-format would break.
 // clang-format off
-// The page's side is Module.octaloopPage (the page's script): `keys` holds the queued keys,
-// each one number, kind * 256 + code, with the kinds numbered as key_of() below reads them.
-EM_JS(int, page_keys_waiting, (), { return Module.octaloopPage.keys.length; });
+// The page's side is Module.octaloopPage (the page's script): it queues the keys, each one
+// number, kind * 256 + code, with the kinds numbered as key_of() below reads them.
+EM_JS(int, page_keys_waiting, (), { return Module.octaloopPage.keysWaiting(); });
 EM_JS(int, page_break_pending, (), { return Module.octaloopPage.breakRequested ? 1 : 0; });
-EM_JS(int, page_take_key, (), { return Module.octaloopPage.keys.shift(); });
-EM_JS(void, page_drop_keys, (), { Module.octaloopPage.keys.length = 0; });
+EM_JS(int, page_take_key, (), { return Module.octaloopPage.takeKey(); });
+EM_JS(void, page_drop_keys, (), { Module.octaloopPage.dropKeys(); });
 // Resolves once a key is queued or the break key is pressed.
 EM_ASYNC_JS(void, page_sleep_until_key, (), { await Module.octaloopPage.keyOrBreak(); });
 // clang-format on
@@ -41,6 +41,8 @@ keyboard::wait_result page_keyboard::wait() {
         page_sleep_until_key();
     }
 }
+
+bool page_keyboard::key_waiting() { return page_keys_waiting() > 0; }
 
 key page_keyboard::take() { return key_of(page_take_key()); }
 

@@ -11,6 +11,9 @@ class page_keyboard final : public keyboard {
     // Suspends the dialogue (the build's asynchronous imports) until the page has a key queued
     // or the break key was pressed; never input_ended: a page always has a keyboard.
     wait_result wait() override;
+    // Keys already queued are taken without drawing the screen between them: a long paste
+    // shows once, at its end.
+    bool key_waiting() override;
     key take() override;
     void drop_waiting() override;
 };

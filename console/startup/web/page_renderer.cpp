@@ -22,11 +22,16 @@ namespace octaloop {
 void page_renderer::attach(const screen_model& model) {
     model_ = &model;
     changed_.fill(true);
+    narrator_.attach(model);
 }
 
-void page_renderer::cells_written(int row, int, std::string_view) { changed_[row] = true; }
+void page_renderer::cells_written(int row, int column, std::string_view codes) {
+    changed_[row] = true;
+    narrator_.cells_written(column, codes);
+}
 
 void page_renderer::next_row(int, int, bool scrolled) {
+    narrator_.next_row(scrolled);
     // Scrolling moves every row of the window; row 24 stays as it is.
     if (scrolled)
         for (int row = 0; row < window_rows; ++row)
@@ -34,7 +39,7 @@ void page_renderer::next_row(int, int, bool scrolled) {
 }
 
 // The cursor is placed at every flush from the model's position.
-void page_renderer::moved(int, int, int, int) {}
+void page_renderer::moved(int, int, int, int) { narrator_.moved(); }
 
 void page_renderer::cleared() { changed_.fill(true); }
 
@@ -42,7 +47,7 @@ void page_renderer::row_restarted() {
     if (model_) changed_[model_->cursor_row()] = true;
 }
 
-void page_renderer::cursor_shown(bool) {}
+void page_renderer::cursor_shown(bool shown) { narrator_.cursor_shown(shown); }
 
 void page_renderer::flush() {
     if (!model_) return;

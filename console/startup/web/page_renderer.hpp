@@ -1,12 +1,14 @@
 // The screen drawn into the page: at every flush (before a key wait and at the end), each row
 // that changed since is sent whole, as the text of its cells in the PC character set's symbols,
-// and the cursor is placed.
+// and the cursor is placed. Every change also goes to the narrator, which tells a screen reader
+// the rows, questions and answers as they come.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 #include "console/output/screen_model.hpp"
+#include "console/startup/web/page_narrator.hpp"
 
 namespace octaloop {
 
@@ -24,10 +26,13 @@ class page_renderer final : public screen_renderer {
     void bell() override {}
     void cursor_shown(bool shown) override;
     void flush() override;
+    // The run is over: the narrator tells what it still holds.
+    void run_ended() { narrator_.ended(); }
 
   private:
     const screen_model* model_ = nullptr;
     std::array<bool, screen_rows> changed_{};
+    page_narrator narrator_;
 };
 
 } // namespace octaloop

@@ -75,7 +75,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void octaloop_run_page(int width) {
     screen_model screen(width == 40 ? 40 : 80, page_start_row, start_column, &renderer);
     renderer.attach(screen);
     run_time run(unit(), screen, keys, &events);
-    page_dialogue_ended(run_to_the_end(run, screen, run_loop_dialogue));
+    const int status = run_to_the_end(run, screen, run_loop_dialogue);
+    renderer.run_ended();
+    page_dialogue_ended(status);
 }
 
 int main() {
