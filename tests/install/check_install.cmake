@@ -1,6 +1,7 @@
 # Installs the build into a fresh prefix and checks what lands there: the program in bin/ and
 # its manual page in share/man/man1/, and that the installed program runs.
-# Run with -DBUILD_DIR=... -DPREFIX=...
+# The manual page names the project's version, the one the packages carry.
+# Run with -DBUILD_DIR=... -DPREFIX=... -DVERSION=...
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -18,8 +19,12 @@ if(NOT status EQUAL 0 OR NOT shown MATCHES "Capacitor Voltage =  3819.8081054687
   message(FATAL_ERROR "the installed program did not run the first example: ${status}")
 endif()
 file(READ "${PREFIX}/share/man/man1/octaloop.1" page)
-foreach(topic "\\.SH KEYS" "\\.SH ENVIRONMENT" "\\.SH EXIT STATUS" "PIPES AND FILES" "loss resistance")
+foreach(topic "\\.SH KEYS" "\\.SH ENVIRONMENT" "\\.SH FILES" "\\.SH EXIT STATUS" "PIPES AND FILES" "loss resistance")
   if(NOT page MATCHES "${topic}")
     message(FATAL_ERROR "the manual page lacks: ${topic}")
   endif()
 endforeach()
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+if(NOT page MATCHES "^\\.TH OCTALOOP 1 [^\n]* \"octaloop ${version_pattern}\"")
+  message(FATAL_ERROR "the manual page does not name version ${VERSION} in its .TH line")
+endif()
