@@ -311,6 +311,10 @@ class seekable_input(unittest.TestCase):
         self.assertEqual(self.what_cat_reads_after(b"2\n14\n0.75\n100\nthe rest\nfor cat\n"),
                          b"the rest\nfor cat\n")
 
+    def test_the_lf_of_a_last_crlf_answer_goes_with_its_line(self):
+        self.assertEqual(self.what_cat_reads_after(b"2\r\n14\r\n0.75\r\n100\r\nthe rest\r\n"),
+                         b"the rest\r\n")
+
     def test_after_an_error_stop_the_rest_is_left_too(self):
         self.assertEqual(self.what_cat_reads_after(b"2\n14\n1E40\n100\nnext\n"),
                          b"100\nnext\n")

@@ -507,22 +507,50 @@ TEST(fd_keyboard_look_ahead, tells_whether_a_wait_would_block) {
     EXPECT_EQ(keys.wait(), wait_result::input_ended);
 }
 
-// A file's offset is put back just after the last byte used; a pipe's bytes stay read.
+// A file's offset is put back just after the last byte used, the LF of a CR LF included,
+// whether the run ends or a break drops the keys; a pipe's bytes stay read.
 TEST(fd_keyboard_look_ahead, a_file_is_left_after_the_last_key_used) {
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    const int fd = ::fileno(file);
-    const std::string_view bytes = "12\nrest";
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
-    fd_keyboard keys(fd, -1, /*is_terminal=*/false);
-    for (const key expected : {printable('1'), printable('2'), enter}) {
-        ASSERT_EQ(keys.wait(), wait_result::key_ready);
-        EXPECT_EQ(keys.take(), expected);
+    struct file_case {
+        const char* what;
+        std::string before; // read by someone else before the keyboard starts
+        std::string bytes;
+        std::size_t keys_taken;
+        bool break_then;    // drop_waiting() after the keys, as a break does
+        std::size_t offset; // where the file is left, from the start of `before`
+    };
+    const std::string long_line(fd_keyboard::buffer_size - 1, 'x');
+    const file_case cases[] = {
+        {"LF", "", "12\nrest", 3, false, 3},
+        {"CR LF: the LF goes with its line", "", "12\r\nrest", 3, false, 4},
+        {"CR LF at the end of the file", "", "12\r\n", 3, false, 4},
+        {"a CR alone leaves the next byte", "", "12\rrest", 3, false, 3},
+        {"two line ends: only the first is used", "", "12\n\nrest", 3, false, 3},
+        {"the LF of a CR LF not read yet", "", long_line + "\r\nrest", long_line.size() + 1, false,
+         long_line.size() + 2},
+        {"a file read in part before", "ab", "12\r\nrest", 3, false, 6},
+        {"a break after the first answer", "", "1\r\n2\n3\n", 2, true, 3},
+        {"a break before any key", "", "1\n2\n", 0, true, 0},
+        {"a break in a long line", "", std::string(100000, '7') + "\n", 5000, true, 5000},
+    };
+    for (const file_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        const int fd = ::fileno(file);
+        const std::string all = c.before + c.bytes;
+        ASSERT_EQ(::write(fd, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+        ASSERT_EQ(::lseek(fd, static_cast<off_t>(c.before.size()), SEEK_SET),
+                  static_cast<off_t>(c.before.size()));
+        fd_keyboard keys(fd, -1, /*is_terminal=*/false);
+        for (std::size_t i = 0; i < c.keys_taken; ++i) {
+            ASSERT_EQ(keys.wait(), wait_result::key_ready);
+            keys.take();
+        }
+        if (c.break_then) keys.drop_waiting();
+        keys.leave_unused_input();
+        EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), static_cast<off_t>(c.offset));
+        std::fclose(file);
     }
-    keys.leave_unused_input();
-    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 3);
-    std::fclose(file);
 }
 
 } // namespace

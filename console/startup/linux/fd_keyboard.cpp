@@ -63,7 +63,7 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
     if (!ready_.empty() || decode_held_bytes()) return wait_result::key_ready;
     if (ended_) {
         // Whatever was left unfinished at the end is a key of its own (a lone Esc, say).
-        if (const auto last = decoder_.finish()) ready_.push_back(*last);
+        queue_finished(decoder_.finish());
         return ready_.empty() ? wait_result::input_ended : wait_result::key_ready;
     }
 
@@ -83,7 +83,7 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
     if (events == 0) {
         // The pause after an Esc: nothing more belongs to it.
         if (may_block) {
-            if (const auto last = decoder_.finish()) ready_.push_back(*last);
+            queue_finished(decoder_.finish());
         }
         nothing_now_ = !may_block;
         return std::nullopt;
@@ -116,9 +116,15 @@ bool fd_keyboard::take_break_key() {
 
 key fd_keyboard::take() {
     if (ready_.empty()) return key{};
-    const key k = ready_.front();
+    const queued_key k = ready_.front();
     ready_.pop_front();
-    return k;
+    used_end_ = k.end;
+    used_ends_in_cr_ = k.ends_in_cr;
+    return k.k;
+}
+
+void fd_keyboard::queue_finished(std::optional<key> k) {
+    if (k) ready_.push_back({*k, read_total_, false});
 }
 
 terminal_found fd_keyboard::collect_answers(int wait_ms) {
@@ -159,7 +165,11 @@ bool fd_keyboard::decode_held_bytes() {
         if (step.report && collecting_ != nullptr) collecting_->note(*step.report);
         // The break key was seen when its bytes were read (scan_for_break); here it is passed.
         if (step.produced) {
-            ready_.push_back(*step.produced);
+            // The key's bytes end before the next one held (the byte not taken is not its own).
+            const std::uint64_t end = read_total_ - (held_end_ - held_begin_);
+            const bool cr = step.produced->kind == key_kind::enter && step.byte_taken &&
+                            buffer_[held_begin_ - 1] == '\r';
+            ready_.push_back({*step.produced, end, cr});
             return true;
         }
     }
@@ -199,6 +209,7 @@ bool fd_keyboard::read_more(std::size_t most) {
         retry_on_eintr([&] { return ::read(input_fd_, buffer_.data() + held_end_, wanted); });
     if (got > 0) {
         held_end_ += static_cast<std::size_t>(got);
+        read_total_ += static_cast<std::uint64_t>(got);
         kernel_typed_ahead_ -= std::min(kernel_typed_ahead_, static_cast<std::size_t>(got));
         if (is_terminal_) scan_for_break();
         return true;
@@ -258,15 +269,35 @@ void fd_keyboard::drain_wake_fd() {
 }
 
 void fd_keyboard::leave_unused_input() {
-    const std::size_t unused = held_end_ - held_begin_;
-    if (unused == 0) return;
     if (is_terminal_) {
-        give_back_to_the_terminal();
+        if (held_end_ != held_begin_) give_back_to_the_terminal();
         return;
     }
-    // Fails with ESPIPE on a pipe, and that is all: no probe is made beforehand, as a run whose
-    // input holds exactly its answers uses every byte and needs no call at all.
-    if (::lseek(input_fd_, -static_cast<off_t>(unused), SEEK_CUR) >= 0) held_begin_ = held_end_;
+    // A run whose input holds exactly its answers (LF line ends) uses every byte and needs no
+    // call at all; otherwise a pipe fails the first lseek with ESPIPE, and that is all.
+    if (read_total_ != used_end_ || used_ends_in_cr_) leave_file_after_last_key();
+}
+
+bool fd_keyboard::leave_file_after_last_key() {
+    const off_t now = ::lseek(input_fd_, 0, SEEK_CUR);
+    if (now < 0) return false;
+    off_t after = now - static_cast<off_t>(read_total_ - used_end_);
+    // The LF of a CR LF belongs to the line its CR ended, whether it was read yet or not.
+    unsigned char next = 0;
+    if (used_ends_in_cr_ &&
+        retry_on_eintr([&] { return ::pread(input_fd_, &next, 1, after); }) == 1 && next == '\n')
+        ++after;
+    if (after != now && ::lseek(input_fd_, after, SEEK_SET) < 0) return false;
+    // What was read beyond is unread now: nothing of it may be used or put back again.
+    ready_.clear();
+    decoder_.reset();
+    held_begin_ = 0;
+    held_end_ = 0;
+    scanned_ = 0;
+    read_total_ = 0;
+    used_end_ = 0;
+    used_ends_in_cr_ = false;
+    return true;
 }
 
 void fd_keyboard::give_back_to_the_terminal() {
@@ -284,6 +315,8 @@ void fd_keyboard::give_back_to_the_terminal() {
 }
 
 void fd_keyboard::drop_waiting() {
+    // A file is left just after the last key used, as at every end: nothing of it is read away.
+    const bool file_left = !is_terminal_ && leave_file_after_last_key();
     ready_.clear();
     break_typed_ = false;
     held_begin_ = 0;
@@ -294,7 +327,7 @@ void fd_keyboard::drop_waiting() {
     decoder_.reset();
     scanner_.reset();
     if (is_terminal_) ::tcflush(input_fd_, TCIFLUSH);
-    if (ended_) return;
+    if (ended_ || file_left) return;
 
     std::size_t dropped = 0;
     while (dropped < drop_limit) {

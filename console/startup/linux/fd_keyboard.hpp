@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -87,6 +88,12 @@ class fd_keyboard final : public keyboard {
     // On a terminal: reads what has been typed beyond the keys typed before the start.
     void look_ahead();
     void give_back_to_the_terminal();
+    // A key made of everything read so far (what finish() gives) joins the queue.
+    void queue_finished(std::optional<key> k);
+    // When the input can seek (a file): moves its offset back to just after the last key taken,
+    // and past the LF of a CR LF that key ended with, and forgets the bytes read beyond it.
+    // False for a pipe.
+    bool leave_file_after_last_key();
     void drain_wake_fd();
 
     int input_fd_;
@@ -98,12 +105,19 @@ class fd_keyboard final : public keyboard {
     // once all are taken, so that it keeps its memory and a key costs no allocation. (A deque
     // allocates and frees a block every few hundred keys; megabytes of piped keys made that
     // megabytes of churn, which a sanitizer's quarantine of freed memory keeps as peak memory.)
+    // Each key carries where its bytes end in the input, for leaving a file after the last key
+    // used.
+    struct queued_key {
+        key k;
+        std::uint64_t end = 0;   // bytes of the input up to the key's last one, included
+        bool ends_in_cr = false; // an Enter that was a CR, whose LF may still follow
+    };
     struct key_queue {
-        std::vector<key> keys;
+        std::vector<queued_key> keys;
         std::size_t next = 0;
         bool empty() const { return next == keys.size(); }
-        void push_back(key k) { keys.push_back(k); }
-        key front() const { return keys[next]; }
+        void push_back(queued_key k) { keys.push_back(k); }
+        queued_key front() const { return keys[next]; }
         void pop_front() {
             if (++next == keys.size()) clear();
         }
@@ -124,6 +138,10 @@ class fd_keyboard final : public keyboard {
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded
     std::size_t held_end_ = 0;
     std::size_t scanned_ = 0; // buffer_[held_begin_, scanned_) has been scanned for the break
+
+    std::uint64_t read_total_ = 0; // bytes read from the input so far
+    std::uint64_t used_end_ = 0;   // of those, the bytes up to the end of the last key taken
+    bool used_ends_in_cr_ = false; // the last key taken was an Enter that was a CR
 };
 
 } // namespace octaloop

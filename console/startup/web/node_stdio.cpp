@@ -34,6 +34,24 @@ EM_JS(int, node_read_stdin, (unsigned char* bytes, int size), {
     }
 });
 
+// Node has no lseek: the file's offset is learnt from the system (/proc/self/fdinfo) and the
+// byte there read without moving it (a read at a position); only an LF is then read for real.
+EM_JS(void, node_skip_stdin_lf, (), {
+    const fs = require('fs');
+    try {
+        if (!fs.fstatSync(0).isFile()) return;
+        const rows = fs.readFileSync('/proc/self/fdinfo/0', 'utf8').split(String.fromCharCode(10));
+        const row = rows.find(r => r.startsWith('pos:'));
+        const pos = row === undefined ? NaN : parseInt(row.slice(4), 10);
+        if (!Number.isSafeInteger(pos)) return;
+        const next = new Uint8Array(1);
+        if (fs.readSync(0, next, 0, 1, pos) === 1 && next[0] === 10)
+            fs.readSync(0, next, 0, 1, null);
+    } catch (e) {
+        // No offset to learn: the byte stays where it is.
+    }
+});
+
 // The same for output to a full non-blocking pipe. 0 when every byte is written; otherwise the
 // error, numbered from 1 in the order of write_errors below (EPIPE: the reader has gone away).
 EM_JS(int, node_write, (int fd, const char* bytes, int size), {
@@ -74,6 +92,8 @@ int write_all(int fd, std::string_view bytes) {
 }
 
 } // namespace
+
+void skip_standard_input_lf() { node_skip_stdin_lf(); }
 
 int write_standard_output(std::string_view bytes) { return write_all(1, bytes); }
 

@@ -11,6 +11,10 @@ namespace octaloop {
 // (or when it can no longer be read).
 std::size_t read_standard_input(unsigned char* bytes, std::size_t size);
 
+// When standard input is a file whose next byte is an LF, reads that byte; otherwise reads
+// nothing.
+void skip_standard_input_lf();
+
 // Writes every byte; 0, or the errno of the failed write (EPIPE when the reader has gone away).
 int write_standard_output(std::string_view bytes);
 

@@ -22,8 +22,13 @@ bool piped_keyboard::key_waiting() { return ready_ || decode_held_bytes() || end
 
 key piped_keyboard::take() {
     const key k = ready_.value_or(key{});
+    taken_cr_ = ready_.has_value() && ready_is_cr_;
     ready_.reset();
     return k;
+}
+
+void piped_keyboard::leave_unused_input() {
+    if (taken_cr_ && held_begin_ == held_end_) skip_standard_input_lf();
 }
 
 bool piped_keyboard::decode_held_bytes() {
@@ -32,6 +37,8 @@ bool piped_keyboard::decode_held_bytes() {
         if (step.byte_taken) ++held_begin_;
         if (step.produced) {
             ready_ = step.produced;
+            ready_is_cr_ = step.produced->kind == key_kind::enter && step.byte_taken &&
+                           buffer_[held_begin_ - 1] == '\r';
             return true;
         }
     }

@@ -27,11 +27,18 @@ class piped_keyboard final : public keyboard {
     key take() override;
     void drop_waiting() override;
 
+    // At the end of the run: when the last answer of a file ended in CR LF, its LF is read too,
+    // so that whatever reads the file next gets exactly the rest (a file is read one byte at a
+    // time, so no other byte beyond the last key used has been read).
+    void leave_unused_input();
+
   private:
     bool decode_held_bytes();
 
     key_decoder decoder_;
     std::optional<key> ready_;
+    bool ready_is_cr_ = false; // the key ready is an Enter that was a CR
+    bool taken_cr_ = false;    // so was the last key taken
     bool ended_ = false;
     std::array<unsigned char, buffer_size> buffer_{};
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded

@@ -57,6 +57,7 @@ int run_piped() {
     screen_model screen(piped_width, piped_start_row, start_column, &renderer);
     run_time run(unit(), screen, keys);
     const int status = run_to_the_end(run, screen, run_loop_dialogue);
+    keys.leave_unused_input();
     // As the terminal program does: output that could not be written is told.
     if (sink.write_error() == 0 || status != 0) return status;
     write_standard_error(output_error_message(std::strerror(sink.write_error())));
