@@ -1,6 +1,8 @@
 // What a typed line must convert to, worked out from the rules of the two number forms alone,
 // apart from the program's own conversion, so that the conversion fuzzer can hold them against
-// each other. The rules, in short: blanks first are passed over; "&" and a base letter (H; O or
+// each other. The forms are written down as patterns of the whole text that stands at the start
+// of the line, and the value is read from their parts, where the program scans character by
+// character. The rules, in short: blanks first are passed over; "&" and a base letter (H; O or
 // Q; B; anything else means base 8 and is read as a digit position) start 16-bit digits read as a
 // signed number, 0 when there is no digit or the value passes 65535; otherwise a sign, N mantissa
 // digits with F of them after a point, and an exponent letter (E, e, D, d) with an optional sign
@@ -12,6 +14,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <regex>
+#include <string>
 #include <string_view>
 
 namespace octaloop::fuzz {
@@ -31,87 +35,68 @@ struct expected_conversion {
 
 namespace detail {
 
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-inline int digit_of_base(char c, int base) {
-    int value = 99;
-    if (c >= '0' && c <= '9') value = c - '0';
-    if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
-    return value < base ? value : -1;
+// The digits without their leading zeros; "" for none or only zeros.
+inline std::string significant(const std::string& digits) {
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? std::string() : digits.substr(first);
 }
 
-// From the character after "&".
-inline expected_conversion radix_form(std::string_view text) {
-    expected_conversion e;
-    std::size_t at = 0;
-    int base = 8;
-    if (at < text.size()) {
-        const char letter = text[at];
-        if (letter == 'H' || letter == 'h') base = 16;
-        if (letter == 'B' || letter == 'b') base = 2;
-        if (base != 8 || letter == 'O' || letter == 'o' || letter == 'Q' || letter == 'q') ++at;
+// "&", its base letter and the longest run of that base's digits after it. The base-8 pattern
+// comes last: with no base letter, the character after "&" is already a digit position.
+inline bool radix_form(const std::string& text, expected_conversion& e) {
+    static const std::regex hexadecimal("^ *&[Hh]([0-9A-Fa-f]*)");
+    static const std::regex binary("^ *&[Bb]([01]*)");
+    static const std::regex octal("^ *&[OoQq]?([0-7]*)");
+    std::smatch match;
+    int base = 16;
+    if (!std::regex_search(text, match, hexadecimal)) {
+        base = 2;
+        if (!std::regex_search(text, match, binary)) {
+            base = 8;
+            if (!std::regex_search(text, match, octal)) return false;
+        }
     }
-    std::uint64_t value = 0;
-    bool any = false;
-    for (; at < text.size() && digit_of_base(text[at], base) >= 0; ++at) {
-        value = value * static_cast<std::uint64_t>(base) +
-                static_cast<std::uint64_t>(digit_of_base(text[at], base));
-        any = true;
-        if (value > 65535) return e; // +0: there is no sign in this form
-    }
-    if (!any) return e;
+    e = expected_conversion{};
+    const std::string digits = match[1].str();
+    const std::string value_digits = significant(digits);
+    // 16 digits of any of the three bases fit in 64 bits; more are far above 65535 anyway.
+    if (digits.empty() || value_digits.size() > 16) return true;
+    const std::uint64_t value = value_digits.empty() ? 0 : std::stoull(value_digits, nullptr, base);
+    if (value > 65535) return true; // +0: there is no sign in this form
     e.what = expected_conversion::kind::exact;
     e.negative = value >= 32768;
     e.mantissa = e.negative ? 65536 - value : value;
-    return e;
+    return true;
 }
 
 } // namespace detail
 
-inline expected_conversion expected_for(std::string_view text) {
-    using detail::is_digit;
+inline expected_conversion expected_for(std::string_view typed) {
+    const std::string text(typed);
     expected_conversion e;
-    std::size_t at = 0;
-    while (at < text.size() && text[at] == ' ')
-        ++at;
-    if (at < text.size() && text[at] == '&') return detail::radix_form(text.substr(at + 1));
+    if (detail::radix_form(text, e)) return e;
 
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        e.negative = text[at] == '-';
-        ++at;
-    }
-    int digits = 0, after_point = 0;
-    for (bool point = false;; ++at) {
-        if (at < text.size() && text[at] == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (at >= text.size() || !is_digit(text[at])) break;
-        ++digits;
-        if (point) ++after_point;
-        if (digits <= 18) e.mantissa = e.mantissa * 10 + static_cast<std::uint64_t>(text[at] - '0');
-    }
-    if (digits == 0) return expected_conversion{};
+    // Sign, whole digits, point and fraction digits, and the exponent letter with its sign and
+    // digits (the digits may be missing: the form then gives 0).
+    static const std::regex decimal(
+        "^ *([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:([EeDd])([+-]?)([0-9]*))?");
+    std::smatch match;
+    std::regex_search(text, match, decimal); // every text matches: each part may be empty
+    const std::string whole = match[2].str(), fraction = match[3].str();
+    const std::string mantissa_digits = whole + fraction;
+    if (mantissa_digits.empty()) return expected_conversion{};
+    e.negative = match[1].str() == "-";
     e.what = expected_conversion::kind::zero;
-    if (digits > 18) return e;
+    if (mantissa_digits.size() > 18) return e;
+    e.mantissa = std::stoull(mantissa_digits);
 
-    int t = -after_point;
-    if (at < text.size() &&
-        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
-        ++at;
-        bool exponent_negative = false;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-            exponent_negative = text[at] == '-';
-            ++at;
-        }
-        if (at >= text.size() || !is_digit(text[at])) return e;
-        int value = 0;
-        for (; at < text.size() && is_digit(text[at]); ++at) {
-            value = value * 10 + (text[at] - '0');
-            if (value > 324) return e;
-        }
-        t += exponent_negative ? -value : value;
+    int t = -static_cast<int>(fraction.size());
+    if (match[4].matched) {
+        const std::string exponent = detail::significant(match[6].str());
+        if (match[6].str().empty() || exponent.size() > 3) return e;
+        const int value = exponent.empty() ? 0 : std::stoi(exponent);
+        if (value > 324) return e;
+        t += match[5].str() == "-" ? -value : value;
     }
     if (t < -306 || t > 306) return e;
     e.total_exponent = t;
