@@ -219,7 +219,7 @@ TEST_P(typing, stores_shows_and_leaves_the_cursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(edits, typing, ::testing::ValuesIn(typing_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(line_entry, end_of_input_before_any_key_ends_the_program) {
     keys = scripted_keyboard{scripted_keyboard::wake{}}; // a wake-up is no key
@@ -343,8 +343,9 @@ TEST_F(input_statement, no_number_gives_zero_and_nothing_more_is_shown) {
 TEST_F(input_statement, keys_typed_ahead_through_a_pipe_serve_two_entries) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    const std::string typed = "12\r\n-.5\n";
-    ASSERT_EQ(::write(fds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    const std::string piped_in = "12\r\n-.5\n";
+    ASSERT_EQ(::write(fds[1], piped_in.data(), piped_in.size()),
+              static_cast<ssize_t>(piped_in.size()));
     ::close(fds[1]);
     fd_keyboard piped(fds[0], -1, /*is_terminal=*/false);
     break_check piped_breaks{piped, &events};
