@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/startup/pseudo_terminal.hpp"
+#include "tests/startup/linux/pseudo_terminal.hpp"
 
 namespace octaloop {
 namespace {

@@ -24,7 +24,7 @@
 
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "tests/input/key_printing.hpp"
-#include "tests/startup/pseudo_terminal.hpp"
+#include "tests/startup/linux/pseudo_terminal.hpp"
 
 namespace octaloop {
 namespace {

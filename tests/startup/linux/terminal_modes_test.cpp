@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "console/startup/linux/terminal_modes.hpp"
-#include "tests/startup/pseudo_terminal.hpp"
+#include "tests/startup/linux/pseudo_terminal.hpp"
 
 namespace octaloop {
 namespace {

@@ -13,7 +13,7 @@
 #include "console/startup/linux/signal_watch.hpp"
 #include "console/startup/linux/terminal_modes.hpp"
 #include "console/startup/linux/terminal_session.hpp"
-#include "tests/startup/pseudo_terminal.hpp"
+#include "tests/startup/linux/pseudo_terminal.hpp"
 
 namespace octaloop {
 namespace {
