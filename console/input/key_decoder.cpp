@@ -220,6 +220,36 @@ std::optional<key> key_decoder::finish() {
     return k;
 }
 
+key_decoder::run key_decoder::feed_run(const std::uint8_t* bytes, std::size_t count, key* keys,
+                                       std::size_t room) {
+    run made;
+    while (made.bytes_used < count && made.keys_made < room) {
+        const std::uint8_t byte = bytes[made.bytes_used];
+        if (state_ == state::ground && is_printable(byte)) {
+            // What ground_byte() makes of it, the way most bytes of a line go.
+            after_cr_ = false;
+            keys[made.keys_made++] = key{key_kind::printable, byte};
+            ++made.bytes_used;
+            ++made.keys_taken;
+            made.last_key_end = made.bytes_used;
+            made.last_key_ends_in_cr = false;
+            continue;
+        }
+        const step fed = feed(byte);
+        if (fed.byte_taken) ++made.bytes_used;
+        const std::optional<key> k = fed.produced;
+        if (!k) continue;
+        // A byte not taken is not the key's own: it ends before it.
+        ++made.keys_taken;
+        made.last_key_end = made.bytes_used;
+        made.last_key_ends_in_cr = k->kind == key_kind::enter && fed.byte_taken && byte == cr;
+        if (k->kind == key_kind::ignored) continue;
+        keys[made.keys_made++] = *k;
+        if (k->kind == key_kind::enter) break;
+    }
+    return made;
+}
+
 void key_decoder::reset() {
     state_ = state::ground;
     sequence_length_ = 0;

@@ -3,6 +3,7 @@
 // when a pause or the end of the input forces a pending Esc out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -75,6 +76,23 @@ class key_decoder {
 
     // Forgets a pending key and the CR LF pairing (keys typed ahead are being dropped).
     void reset();
+
+    // Feeds bytes from `bytes` (`count` of them) until `room` keys have come, or an Enter, or
+    // the bytes are used up, the keys into `keys`, as feed() would make them one by one, but
+    // without the ignored keys, which change nothing in a line; an answer of a terminal and a
+    // break key among them are dropped, so it is for piped input, which asks nothing and has no
+    // break key. Printable bytes take a short way, so that megabytes of piped input decode at
+    // the speed of reading.
+    struct run {
+        std::size_t bytes_used = 0;
+        std::size_t keys_made = 0;
+        // The keys the bytes made, the ignored ones included, and where the last of them ended:
+        // bytes from `bytes` on, and whether it was an Enter made by a CR.
+        std::size_t keys_taken = 0;
+        std::size_t last_key_end = 0;
+        bool last_key_ends_in_cr = false;
+    };
+    run feed_run(const std::uint8_t* bytes, std::size_t count, key* keys, std::size_t room);
 
   private:
     enum class state {

@@ -1,6 +1,7 @@
 // Keys as line entry sees them, and the source it takes them from.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace octaloop {
@@ -30,6 +31,16 @@ class keyboard {
         woken,       // a wake-up (a signal) arrived first; the caller checks its flags
         input_ended, // no key is left and none can come
     };
+    // Takes the keys there are now, in order, up to `room` of them and up to the first Enter, and
+    // returns how many it gave; only after wait() said key_ready. Ignored keys may be taken and
+    // left out, so a block may give none. Line entry handles them as one block, with one break
+    // check and one drawing for them all. A keyboard that can tell only one key at a time gives
+    // that one.
+    virtual std::size_t take_block(key* keys, std::size_t room) {
+        (void)room;
+        keys[0] = take();
+        return 1;
+    }
     // Blocks, using no processor time, until one of the results holds.
     virtual wait_result wait() = 0;
     // True when wait() would return at once; never blocks. The entry shows its output before a

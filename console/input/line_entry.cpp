@@ -1,5 +1,6 @@
 // Line entry: the keys of one typed answer, echoed and erased through the character output.
 
+#include <array>
 #include <string>
 
 #include "console/input/line_entry.hpp"
@@ -12,11 +13,43 @@ namespace {
 // One character off the screen: one cell back, a blank, one cell back. The blank goes through the
 // character output, so in the last column it wraps like an echoed character and the second step
 // brings the cursor back; erasing thus also works across the rows the entry has wrapped over.
-void erase_last(console_output& output, std::string& line) {
-    line.pop_back();
-    // The three steps in one text: the character output takes its codes in order.
-    output.write_text("\x1d \x1d");
-}
+constexpr std::string_view erase_codes = "\x1d \x1d";
+
+// Keys taken at a time: whatever the keyboard holds decoded or can decode without waiting.
+constexpr std::size_t block_keys = 512;
+
+// The codes a block of keys echoes and erases, in their order, for the character output in one
+// text: a block of megabytes of piped junk then costs one drawing per block instead of one per
+// key. Held in place, and written out whenever the next key's codes might not fit.
+class block_codes {
+  public:
+    explicit block_codes(console_output& output) : output_(&output) {}
+
+    void echo(char c) {
+        make_room(1);
+        codes_[size_++] = c;
+    }
+    // Takes the last character off the line and off the screen.
+    void erase_last(std::string& line) {
+        line.pop_back();
+        make_room(erase_codes.size());
+        for (const char c : erase_codes)
+            codes_[size_++] = c;
+    }
+    void write_out() {
+        if (size_ > 0) output_->write_text(std::string_view(codes_.data(), size_));
+        size_ = 0;
+    }
+
+  private:
+    void make_room(std::size_t count) {
+        if (size_ + count > codes_.size()) write_out();
+    }
+
+    console_output* output_;
+    std::array<char, 4096> codes_; // the first size_ are set
+    std::size_t size_ = 0;
+};
 
 // After a suspend the shell has written its job messages and left the cursor elsewhere, most
 // often at the start of a fresh row: the entry is drawn again there, what stood before it and
@@ -39,6 +72,8 @@ std::string read_input_line(console_output& output, keyboard& keys, break_check&
     // Every key taken counts, ignored ones too: only an input that ends before any key of this
     // line ends the program; a partly typed line at the end of the input is taken as entered.
     bool any_key_taken = false;
+    std::array<key, block_keys> block;
+    block_codes codes(output);
     for (bool entered = false; !entered;) {
         breaks.poll_break();
         if (breaks.take_redraw_request()) redraw_entry(output, lead, line);
@@ -54,26 +89,33 @@ std::string read_input_line(console_output& output, keyboard& keys, break_check&
         case keyboard::wait_result::key_ready: break;
         }
 
-        const key k = keys.take();
+        // The keys that are there now, as one block: they are taken without a wait, so one
+        // break check stands for them all, and they are drawn in one text. Each key has its effect
+        // in order; printable keys beyond the limit are taken and not drawn.
+        const std::size_t count = keys.take_block(block.data(), block.size());
         any_key_taken = true;
-        switch (k.kind) {
-        case key_kind::printable:
-            if (line.size() < input_line_limit) {
-                line.push_back(static_cast<char>(k.code));
-                output.write_text(std::string_view(&line.back(), 1));
+        for (std::size_t i = 0; i < count; ++i) {
+            const key k = block[i];
+            switch (k.kind) {
+            case key_kind::printable:
+                if (line.size() < input_line_limit) {
+                    line.push_back(static_cast<char>(k.code));
+                    codes.echo(static_cast<char>(k.code));
+                }
+                break;
+            case key_kind::backspace:
+            case key_kind::left:
+                if (!line.empty()) codes.erase_last(line);
+                break;
+            case key_kind::escape:
+                while (!line.empty())
+                    codes.erase_last(line);
+                break;
+            case key_kind::enter: entered = true; break;
+            case key_kind::ignored: break;
             }
-            break;
-        case key_kind::backspace:
-        case key_kind::left:
-            if (!line.empty()) erase_last(output, line);
-            break;
-        case key_kind::escape:
-            while (!line.empty())
-                erase_last(output, line);
-            break;
-        case key_kind::enter: entered = true; break;
-        case key_kind::ignored: break;
         }
+        codes.write_out();
     }
 
     // A break or the end of the input above leaves the cursor as it is: the program's end puts

@@ -47,6 +47,9 @@ std::size_t stored_run(std::string_view codes) {
     return n;
 }
 
+// One cell back, a blank, one cell back: how line entry takes a character off the screen.
+constexpr std::string_view erase_codes = "\x1d \x1d";
+
 constexpr std::string_view tab_blanks = "        ";
 static_assert(tab_blanks.size() == tab_stop);
 
@@ -71,6 +74,22 @@ std::string screen_model::row_text(int row) const {
 
 void screen_model::write_text(std::string_view codes) {
     while (!codes.empty()) {
+        // The erases of line entry, each one cell back, a blank, one cell back, in one step as far
+        // as they stay within the row (each blank lands short of the last column, so nothing
+        // wraps).
+        if (cursor_column_ > 0 && codes.starts_with(erase_codes)) {
+            int count = 0;
+            do {
+                ++count;
+                codes.remove_prefix(erase_codes.size());
+            } while (count < cursor_column_ && codes.starts_with(erase_codes));
+            cursor_column_ -= count;
+            const auto row_begin =
+                cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_;
+            std::fill(row_begin + cursor_column_, row_begin + cursor_column_ + count, blank_code);
+            if (renderer_) renderer_->cells_erased(cursor_row_, cursor_column_, count);
+            continue;
+        }
         // Runs of stored codes go into the cells, and to the renderer, a row piece at a time.
         if (const std::size_t run = stored_run(codes); run > 0) {
             store(codes.substr(0, run));

@@ -27,6 +27,17 @@ class screen_renderer {
     // The output position moved by a control code (28, 29, 30, 31) without writing. Only real
     // moves are reported: a code that leaves the position where it is reports nothing.
     virtual void moved(int from_row, int from_column, int to_row, int to_column) = 0;
+    // `count` erases in a row, each the codes 29, 32, 29 within it: from the output position
+    // (`column` + `count`) back, each time one cell back, a blank stored there, one cell back
+    // again, so that the cells from `column` on are blank and the position is at `column`. A
+    // renderer that can do it in one step does; by default it is the three changes of each.
+    virtual void cells_erased(int row, int column, int count) {
+        for (int at = column + count - 1; at >= column; --at) {
+            moved(row, at + 1, row, at);
+            cells_written(row, at, " ");
+            moved(row, at + 1, row, at);
+        }
+    }
     // VT: the output position went to row 0, column 0, nothing cleared. A renderer that draws
     // relative moves only may leave this as the plain move it is.
     virtual void homed(int from_row, int from_column) { moved(from_row, from_column, 0, 0); }

@@ -75,6 +75,19 @@ void stream_renderer::moved(int from_row, int from_column, int to_row, int to_co
     send_held_rows();
 }
 
+void stream_renderer::cells_erased(int row_number, int column, int count) {
+    held_row& row = last();
+    // Over held text the erases are an edit of the row (which they never lengthen: the position
+    // is never beyond its cells); the ones that reach into sent text take the three steps.
+    const int held = std::min(count, column_ - row.start);
+    if (held > 0) {
+        column_ -= held;
+        const auto at = row.cells.begin() + (column_ - row.start);
+        std::fill(at, at + held, ' ');
+    }
+    if (held < count) screen_renderer::cells_erased(row_number, column, count - held);
+}
+
 void stream_renderer::homed(int, int) { send_held_rows(); }
 void stream_renderer::cleared() { send_held_rows(); }
 // Only a terminal drawn with escape sequences is asked for this; a stream goes on a new line.

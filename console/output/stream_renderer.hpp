@@ -29,6 +29,7 @@ class stream_renderer final : public screen_renderer {
     void cells_written(int row, int column, std::string_view codes) override;
     void next_row(int from_row, int to_row, bool scrolled) override;
     void moved(int from_row, int from_column, int to_row, int to_column) override;
+    void cells_erased(int row, int column, int count) override;
     void homed(int from_row, int from_column) override;
     void cleared() override;
     void row_restarted() override;
@@ -58,7 +59,10 @@ class stream_renderer final : public screen_renderer {
         void reset(int start_column);
     };
     // The held rows, oldest first: row(0) to row(used_ - 1).
-    held_row& row(std::size_t i) { return rows_[(first_ + i) % rows_.size()]; }
+    held_row& row(std::size_t i) {
+        const std::size_t at = first_ + i;
+        return rows_[at < rows_.size() ? at : at - rows_.size()];
+    }
     held_row& last() { return row(used_ - 1); }
     // A new last row, starting at column 0.
     void add_row();

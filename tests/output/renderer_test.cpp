@@ -157,6 +157,8 @@ const stream_edit_case stream_edit_cases[] = {
     {"two erases into sent text keep the bytes of each", 0, "? 25", "\x1d \x1d\x1d \x1d",
      "? 25\b \b\b \b"},
     {"an erase into sent text and then a held one", 0, "? 2", "5\x1d \x1d\x1d \x1d", "? 2\b \b"},
+    {"erases in one text over held and then sent text", 0, "? 25", "6\x1d \x1d\x1d \x1d\x1d \x1d",
+     "? 25\b \b\b \b"},
     {"an erase before the wait is gone from what was sent", 0, "? 25\x1d \x1d", "3\r", "? 23\n"},
     // 79 + 1 characters fill the row of 80 and wrap; the second erase goes back over the wrap.
     {"an erase across a wrap in held text takes the wrap back too", 0, "",

@@ -1,5 +1,6 @@
 #include "console/startup/linux/fd_keyboard.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -30,6 +31,32 @@ constexpr short readable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
 fd_keyboard::fd_keyboard(int input_fd, int wake_fd, bool is_terminal)
     : input_fd_(input_fd), wake_fd_(wake_fd), is_terminal_(is_terminal),
       decoder_(/*newline_is_enter=*/!is_terminal) {}
+
+std::size_t fd_keyboard::take_block(key* keys, std::size_t room) {
+    std::size_t taken = 0;
+    while (taken < room && !ready_.empty()) {
+        keys[taken] = take();
+        if (keys[taken++].kind == key_kind::enter) return taken;
+    }
+    if (!is_terminal_) {
+        // Piped bytes are decoded in one run: no answer is waited for, no LF rule changes, no
+        // break key comes.
+        const key_decoder::run made = decoder_.feed_run(
+            buffer_.data() + held_begin_, held_end_ - held_begin_, keys + taken, room - taken);
+        if (made.keys_taken > 0) {
+            used_end_ = read_total_ - (held_end_ - held_begin_ - made.last_key_end);
+            used_ends_in_cr_ = made.last_key_ends_in_cr;
+        }
+        held_begin_ += made.bytes_used;
+        return taken + made.keys_made;
+    }
+    // A break key stops the block: no key after it may be taken before the break check.
+    while (taken < room && !break_typed_ && decode_held_bytes() && !ready_.empty()) {
+        keys[taken] = take();
+        if (keys[taken++].kind == key_kind::enter) break;
+    }
+    return taken;
+}
 
 keyboard::wait_result fd_keyboard::wait() {
     for (;;) {

@@ -31,6 +31,10 @@ class fd_keyboard final : public keyboard {
     // input, and LF or CR LF is Enter).
     fd_keyboard(int input_fd, int wake_fd, bool is_terminal);
 
+    // The keys decoded and the ones decodable from the bytes held, without reading; piped bytes
+    // are decoded in one run (key_decoder::feed_run).
+    std::size_t take_block(key* keys, std::size_t room) override;
+
     // Blocks in poll() on both descriptors, with a timeout only while a lone Esc (or another
     // unfinished key) waits on a terminal. Keys already decodable from bytes read earlier are
     // given first, without polling. A signal that arrived while a key was being read from a
