@@ -1,6 +1,7 @@
-"""The page in Debian's chromium, headless, for the page tests: a browser of the tests' own
-(page_driver.js, over playwright-core) and the page it shows, read the way tmux_pane reads a
-terminal: the 25 rows, the cursor, and keys typed and pressed.
+"""The page in a headless browser for the page tests: Debian's chromium (page_driver.js, over
+playwright-core) or firefox-esr (page_driver_firefox.js, over puppeteer-core and WebDriver
+BiDi), and the page it shows, read the way tmux_pane reads a terminal: the 25 rows, the cursor,
+and keys typed and pressed.
 
 Every wait polls what the page shows (every 20 ms, up to a generous timeout), never a fixed
 sleep alone.
@@ -12,32 +13,82 @@ import shutil
 import subprocess
 import sys
 import time
+import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import polling  # noqa: E402
 
-DRIVER = os.path.join(HERE, "page_driver.js")
+DRIVERS = {"chromium": "page_driver.js", "firefox": "page_driver_firefox.js"}
+PACKAGES = {"chromium": "playwright-core", "firefox": "puppeteer-core"}
 TIMEOUT_SECONDS = 15.0
 SKIP_RETURN_CODE = 77
 ROWS = 25
 WINDOW_ROWS = 24
 
 
-def chromium_executable():
-    """The browser to drive: OCTALOOP_CHROMIUM when set, else Debian's chromium on the PATH."""
+# The engine the tests drive: "chromium" unless a test file is given --engine firefox.
+ENGINE = "chromium"
+
+
+def browser_executable(engine=None):
+    """The browser to drive: OCTALOOP_CHROMIUM or OCTALOOP_FIREFOX when set, else Debian's
+    chromium or firefox-esr on the PATH."""
+    engine = engine or ENGINE
+    if engine == "firefox":
+        return os.environ.get("OCTALOOP_FIREFOX") or shutil.which("firefox-esr")
     return os.environ.get("OCTALOOP_CHROMIUM") or shutil.which("chromium")
 
 
 def skip_without_browser():
     missing = []
-    if not chromium_executable():
-        missing.append("chromium")
-    if not os.path.isdir(os.path.join(HERE, "node_modules", "playwright-core")):
-        missing.append("playwright-core (npm ci in tests/web)")
+    if not browser_executable():
+        missing.append("firefox-esr" if ENGINE == "firefox" else "chromium")
+    if not os.path.isdir(os.path.join(HERE, "node_modules", PACKAGES[ENGINE])):
+        missing.append("%s (npm ci in tests/web)" % PACKAGES[ENGINE])
     if missing:
         print("not installed: %s: skipped" % ", ".join(missing))
         sys.exit(SKIP_RETURN_CODE)
+
+
+def chromium_only(test):
+    """Marks a test (or a class of them) that needs what only chromium's driver gives: Chrome's
+    own protocol (a key with a given code, an input method's composition, a slowed processor) or
+    a phone's profile. A run in another engine leaves it out."""
+    test.chromium_only = True
+    return test
+
+
+def cases_for_the_engine(module):
+    """The names (class.method) of the module's cases that run in ENGINE; every one in
+    chromium."""
+    names = []
+    for case in _cases(unittest.defaultTestLoader.loadTestsFromModule(module)):
+        method = getattr(case, case._testMethodName)
+        if ENGINE == "chromium" or not (getattr(method, "chromium_only", False) or
+                                        getattr(type(case), "chromium_only", False)):
+            names.append(case.id().split(".", 1)[1])
+    return names
+
+
+def _cases(suite):
+    for test in suite:
+        if isinstance(test, unittest.TestSuite):
+            yield from _cases(test)
+        else:
+            yield test
+
+
+def take_arguments(argv):
+    """Reads PAGE [--engine chromium|firefox] [CASE ...] off the command line: sets ENGINE and
+    gives the page's path and the cases named."""
+    global ENGINE
+    arguments = argv[1:]
+    if "--engine" in arguments:
+        at = arguments.index("--engine")
+        ENGINE = arguments[at + 1]
+        del arguments[at:at + 2]
+    return os.path.abspath(arguments[0]), arguments[1:]
 
 
 def page_url(html_path, query=""):
@@ -71,11 +122,13 @@ def page_screen(rows):
 
 
 class Browser:
-    """One headless chromium for a test module; open() shows the page in a fresh tab."""
+    """One headless browser of ENGINE for a test module; open() shows the page in a fresh
+    tab."""
 
     def __init__(self):
+        self.engine = ENGINE
         self.process = subprocess.Popen(
-            ["node", DRIVER, chromium_executable()], cwd=HERE, stdin=subprocess.PIPE,
+            ["node", DRIVERS[ENGINE], browser_executable()], cwd=HERE, stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, text=True)
 
     def call(self, name, **arguments):
@@ -89,10 +142,10 @@ class Browser:
             raise AssertionError("page driver, %s: %s" % (name, answer["error"]))
         return answer["value"]
 
-    def open(self, url, width=None, height=None, phone=False):
+    def open(self, url, width=None, height=None, phone=False, slowdown=None):
         """A window of width x height (1280x720 unless given); `phone`: touch and a mobile
-        viewport, as on a phone."""
-        self.call("open", url=url, width=width, height=height, phone=phone)
+        viewport, as on a phone; `slowdown`: the processor that many times slower (chromium)."""
+        self.call("open", url=url, width=width, height=height, phone=phone, slowdown=slowdown)
         return Page(self)
 
     def close(self):

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Measures the page in headless chromium and prints what it finds: the time from the start of
-loading to the banner on the screen, the time from a key press to its echo on the screen and to
-the frame that shows it (50th and 99th percentile, and as a share of one 16 ms frame), and the
-page's size; it also leaves a screenshot of the page after the first worked example.
+loading to the banner on the screen (in a desktop window, and on a phone's profile with the
+processor slowed four times), the time from a key press to its echo on the screen and to the
+frame that shows it (50th and 99th percentile, and as a share of one 16 ms frame), and the
+page's size; it also leaves screenshots of the page after the first worked example: in a
+desktop window, on a phone, at 1024x600, at 1920x1080 and in 40 columns.
 
 Usage: measure_page.py PATH_TO_OCTALOOP_HTML [SCREENSHOT.png]
+The other screenshots go beside the first, named after it (octaloop-page-phone.png ...).
 Figures depend on the machine and its load; they are printed, never checked.
 """
 import os
@@ -17,6 +20,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from dialogue_texts import FIRST_EXAMPLE, QUESTIONS  # noqa: E402
 
 LOADS = 7
+SLOWDOWN = 4
+# The screenshots besides the desktop window's: name, window, phone's profile, address.
+VIEWS = (("phone", 390, 844, True, ""), ("1024x600", 1024, 600, False, ""),
+         ("1920x1080", 1920, 1080, False, ""), ("40-columns", 1280, 720, False, "?columns=40"))
 KEYS = 200
 FRAME_MS = 16.0
 
@@ -53,10 +60,14 @@ def main():
                 page.press("Backspace")
             web.wait_for(lambda: page.screen()[row] == (prompt + typed).rstrip(), "the echo")
         timings = page.call("timings")
-        to_echo, to_frame = [], []
+        to_echo, to_frame, unmatched = [], [], 0
         echoes = timings["echoes"]
         for key_time in timings["keys"]:
-            echo = next(e for e in echoes if e["changed"] >= key_time)
+            echo = next((e for e in echoes if e["changed"] >= key_time), None)
+            if echo is None:
+                # Its echo came in the same moment as the key before's.
+                unmatched += 1
+                continue
             to_echo.append(echo["changed"] - key_time)
             to_frame.append(echo["frame"] - key_time)
 
@@ -66,18 +77,42 @@ def main():
             page.press("Enter")
         page.wait_for_state("ended")
         page.call("screenshot", file=screenshot)
+
+        slow_loads = []
+        for _ in range(LOADS):
+            page = browser.open(web.page_url(page_path), width=390, height=844, phone=True,
+                                slowdown=SLOWDOWN)
+            page.wait_for_row(first_prompt)
+            slow_loads.append(page.call("timings")["firstText"])
+
+        shots = []
+        for name, width, height, phone, query in VIEWS:
+            page = browser.open(web.page_url(page_path, query), width=width, height=height,
+                                phone=phone)
+            page.wait_for_row(first_prompt)
+            for answer in FIRST_EXAMPLE[0]:
+                page.type(answer)
+                page.press("Enter")
+            page.wait_for_state("ended")
+            shot = os.path.splitext(screenshot)[0] + "-" + name + ".png"
+            page.call("screenshot", file=shot)
+            shots.append(shot)
     finally:
         browser.close()
 
     print("page size: %d bytes" % os.path.getsize(page_path))
     print("start of loading to banner shown: median %.1f ms, slowest %.1f ms (%d loads)"
           % (percentile(loads, 0.5), max(loads), LOADS))
+    print("the same on a phone (390x844), processor slowed %dx: median %.1f ms, slowest %.1f ms"
+          % (SLOWDOWN, percentile(slow_loads, 0.5), max(slow_loads)))
     for what, values in (("key to echo in the screen", to_echo),
                          ("key to the frame showing it", to_frame)):
         p50, p99 = percentile(values, 0.5), percentile(values, 0.99)
         print("%s: 50th %.2f ms, 99th %.2f ms (%.2f of a %g ms frame), %d keys"
               % (what, p50, p99, p99 / FRAME_MS, FRAME_MS, len(values)))
-    print("screenshot after the first worked example: %s" % screenshot)
+    if unmatched:
+        print("keys whose echo came with the key before's: %d" % unmatched)
+    print("screenshots after the first worked example: %s" % ", ".join([screenshot] + shots))
 
 
 if __name__ == "__main__":

@@ -74,6 +74,7 @@ def type_answers(page, answers):
         page.press("Enter")
 
 
+@web.chromium_only
 class phones(unittest.TestCase):
     maxDiff = None
 
@@ -153,7 +154,9 @@ class windows(unittest.TestCase):
                 self.assertGreaterEqual(left, 0)
                 self.assertLessEqual(right, width)
                 self.assertLessEqual(bottom, height)
-                self.assertLessEqual(abs(left - (width - right)), 1, "centred")
+                # Centred in the width beside a scroll bar, where the engine shows one.
+                inner = page.evaluate("document.documentElement.clientWidth")
+                self.assertLessEqual(abs(left - (inner - right)), 1, "centred")
                 self.assertLessEqual(page.evaluate("document.documentElement.scrollWidth"),
                                      width)
                 # Whole pixels a cell, and the screen as large as the window lets it be.
@@ -234,6 +237,7 @@ class the_keyboard_stays_the_users(unittest.TestCase):
         page.type("7")
         page.wait_for_row(FIRST + "7")
 
+    @web.chromium_only
     def test_the_keypad_s_decimal_key_is_a_point_whatever_the_layout_says(self):
         page = open_page()
         page.type("0")
@@ -376,6 +380,7 @@ class copying_and_printing(unittest.TestCase):
             rows.pop()
         self.assertEqual(page.evaluate("navigator.clipboard.readText()"), "\n".join(rows) + "\n")
 
+    @web.chromium_only
     def test_print_shows_the_screen_black_on_white(self):
         page = open_page()
         page.call("media", features={"media": "print"})
@@ -394,12 +399,15 @@ class long_pastes(unittest.TestCase):
         elapsed = page.evaluate("""new Promise((done) => {
             const data = new DataTransfer();
             data.setData('text/plain', %r);
+            const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+            // (A clipboard set on the event: Firefox gives a paste made by a script an empty
+            // one of its own.)
+            Object.defineProperty(paste, 'clipboardData', { value: data });
             const start = performance.now();
             new MutationObserver(() => {
                 if (document.body.dataset.state === 'ended') done(performance.now() - start);
             }).observe(document.body, { attributes: true });
-            document.activeElement.dispatchEvent(new ClipboardEvent('paste',
-                { clipboardData: data, bubbles: true, cancelable: true }));
+            document.activeElement.dispatchEvent(paste);
         })""" % text)
         print("300 KB paste to the end of the run: %.0f ms" % elapsed)
         self.assertLess(elapsed, 1000)
@@ -409,6 +417,7 @@ class long_pastes(unittest.TestCase):
 class input_methods_and_display_settings(unittest.TestCase):
     maxDiff = None
 
+    @web.chromium_only
     def test_composed_text_is_typed_when_committed(self):
         page = open_page()
         page.cdp("Input.imeSetComposition", text="１", selectionStart=1, selectionEnd=1)
@@ -425,6 +434,7 @@ class input_methods_and_display_settings(unittest.TestCase):
         page.insert_text("\u3000ｅ")
         self.assertEqual(page.wait_for_row(FIRST + "0.75 e"), ROW)
 
+    @web.chromium_only
     def test_the_cursor_shows_in_forced_colours_and_rests_under_reduced_motion(self):
         page = open_page()
         style = ("(() => { const c = getComputedStyle(document.getElementById('cursor'));"
@@ -452,6 +462,6 @@ class accessibility_checks(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    PAGE, names = web.take_arguments(sys.argv)
     web.skip_without_browser()
-    PAGE = os.path.abspath(sys.argv.pop(1))
-    unittest_main.main(sys.argv[1:])
+    unittest_main.main(names or web.cases_for_the_engine(sys.modules[__name__]))

@@ -1,35 +1,13 @@
-// Drives Debian's chromium, headless, for the page tests: reads one JSON command per line on
-// standard input and answers each with one JSON line on standard output, {"value": ...} or
-// {"error": "..."}. The browser is playwright-core's, pinned in package-lock.json; none is
-// downloaded: the executable is the one given as the first argument.
+// Drives Debian's chromium, headless, for the page tests, with the commands of driver_loop.js.
+// The driver is playwright-core, pinned in package-lock.json; no browser is downloaded: the
+// executable is the one given as the first argument.
 //
 // Usage: node page_driver.js CHROMIUM_EXECUTABLE
 
 'use strict';
 
-const readline = require('readline');
 const { chromium } = require('playwright-core');
-
-// Timings for measure_page.py, taken from outside the page: when each key reached the page
-// (before the page's own handler), when the screen's text changed and when the frame after each
-// change began, and when the screen first showed any text (times from the start of navigation).
-function recordTimings() {
-  const timings = { keys: [], echoes: [], firstText: null };
-  window.__octaloopTimings = timings;
-  window.addEventListener('keydown', (e) => {
-    timings.keys.push(e.timeStamp);
-  }, true);
-  document.addEventListener('DOMContentLoaded', () => {
-    const screen = document.getElementById('screen');
-    new MutationObserver(() => {
-      const changed = performance.now();
-      if (timings.firstText === null && screen.innerText.trim() !== '') {
-        timings.firstText = changed;
-      }
-      requestAnimationFrame((frame) => timings.echoes.push({ changed, frame }));
-    }).observe(screen, { subtree: true, childList: true, characterData: true });
-  });
-}
+const { recordTimings, serve } = require('./driver_loop');
 
 async function main() {
   const executablePath = process.argv[2];
@@ -44,8 +22,9 @@ async function main() {
   let requests = [];
   const commands = {
     // A fresh browser context for each page: a window of width x height (1280x720 unless
-    // given), and with `phone` a phone's (touch, mobile viewport, three device pixels a pixel).
-    async open({ url, width, height, phone }) {
+    // given), and with `phone` a phone's (touch, mobile viewport, three device pixels a pixel);
+    // `slowdown` slows the processor by that factor from before the page loads.
+    async open({ url, width, height, phone, slowdown }) {
       if (context) await context.close();
       const options = { viewport: { width: width || 1280, height: height || 720 } };
       if (phone) Object.assign(options, { isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
@@ -54,6 +33,7 @@ async function main() {
       await context.addInitScript(recordTimings);
       page = await context.newPage();
       cdp = await context.newCDPSession(page);
+      if (slowdown) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
       requests = [];
       page.on('request', (r) => requests.push(r.url()));
       page.on('pageerror', (e) => process.stderr.write('page error: ' + e + '\n'));
@@ -116,18 +96,7 @@ async function main() {
     screenshot: ({ file }) => page.screenshot({ path: file }).then(() => null),
   };
 
-  const lines = readline.createInterface({ input: process.stdin });
-  for await (const line of lines) {
-    let answer;
-    try {
-      const command = JSON.parse(line);
-      const value = await commands[command.name](command);
-      answer = { value: value === undefined ? null : value };
-    } catch (e) {
-      answer = { error: String(e && e.stack ? e.stack : e) };
-    }
-    process.stdout.write(JSON.stringify(answer) + '\n');
-  }
+  await serve(commands);
   await browser.close();
 }
 

@@ -283,10 +283,11 @@ class served_over_http(unittest.TestCase):
 
     def test_from_disk_nothing_else_is_asked_for(self):
         page = open_page()
-        self.assertEqual(page.call("requests"), [web.page_url(PAGE)])
+        # The page's own address, where the engine reports it, and nothing else.
+        self.assertLessEqual(set(page.call("requests")), {web.page_url(PAGE)})
 
 
 if __name__ == "__main__":
+    PAGE, names = web.take_arguments(sys.argv)
     web.skip_without_browser()
-    PAGE = os.path.abspath(sys.argv.pop(1))
-    unittest_main.main(sys.argv[1:])
+    unittest_main.main(names or web.cases_for_the_engine(sys.modules[__name__]))
