@@ -13,8 +13,9 @@ if(CMAKE_CROSSCOMPILING)
   # The program runs behind an emulator (or node). These start it directly (tmux, a
   # pseudo-terminal, the installed copy), measure its own memory and time, or count its system
   # calls with strace, which would see the emulator's.
-  list(APPEND OCTALOOP_TESTS_NOT_HERE "terminal_*" bad_piped_input plain_terminal install_layout
-    manual_report_row output_at_waits.test_a_run_whose_answers_are_all_there_writes_once)
+  list(APPEND OCTALOOP_TESTS_NOT_HERE "terminal_*" bad_piped_input closed_descriptors
+    file_after_a_break plain_terminal install_layout manual_report_row
+    output_at_waits.test_a_run_whose_answers_are_all_there_writes_once)
 endif()
 
 # The names as anchored regular expressions, for the CTest names.
@@ -27,7 +28,8 @@ endforeach()
 
 # octaloop_add_test(NAME name COMMAND ... [PROPERTIES property value ...]): add_test, unless the
 # name is listed above. A test file that runs unittest cases gets the list in the environment
-# (tests/support/unittest_main.py leaves those cases out) and may exit 77: skipped.
+# (tests/support/unittest_main.py leaves those cases out) and may exit 77: skipped. In a cross
+# build a test that starts the program without the emulator must be listed above.
 function(octaloop_add_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME" "PROPERTIES")
   foreach(regex IN LISTS octaloop_tests_not_here_regex)
@@ -35,6 +37,13 @@ function(octaloop_add_test)
       return()
     endif()
   endforeach()
+  if(CMAKE_CROSSCOMPILING AND "$<TARGET_FILE:octaloop>" IN_LIST arg_UNPARSED_ARGUMENTS)
+    list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 emulator)
+    if(NOT emulator IN_LIST arg_UNPARSED_ARGUMENTS)
+      message(FATAL_ERROR "test ${arg_NAME} starts the program without the emulator: name it "
+        "in tests/runs_here.cmake")
+    endif()
+  endif()
   add_test(NAME ${arg_NAME} ${arg_UNPARSED_ARGUMENTS})
   string(JOIN "," not_here ${OCTALOOP_TESTS_NOT_HERE})
   set_tests_properties(${arg_NAME} PROPERTIES SKIP_RETURN_CODE 77
