@@ -45,7 +45,9 @@ def listing(numbers):
 
 
 def report(number, location):
-    return "\nError %d  at pgm-ctr: %d " % (number, location)
+    """The report row after its own line end; a piped transcript ends with a line end, like every
+    text stream, so one follows the report too."""
+    return "\nError %d  at pgm-ctr: %d \n" % (number, location)
 
 
 class worked_examples(unittest.TestCase):
@@ -150,16 +152,19 @@ class error_stops(unittest.TestCase):
 
 
 class end_of_input(unittest.TestCase):
+    """The input ending at a question ends the run there; the transcript still ends with a line
+    end, like every text stream."""
+
     def test_input_ending_at_a_prompt_ends_like_a_break(self):
         status, out, err = run(b"2\n14\n")
         self.assertEqual(status, 0)
         self.assertEqual(err, "")
-        self.assertEqual(out, BANNER + entries(["2", "14"]) + PROMPTS[2])
+        self.assertEqual(out, BANNER + entries(["2", "14"]) + PROMPTS[2] + "\n")
 
     def test_no_input_at_all(self):
         status, out, _ = run(b"")
         self.assertEqual(status, 0)
-        self.assertEqual(out, BANNER + PROMPTS[0])
+        self.assertEqual(out, BANNER + PROMPTS[0] + "\n")
 
 
 class piped_transcripts(unittest.TestCase):

@@ -11,7 +11,9 @@ import sys
 
 manual, program = sys.argv[1], sys.argv[2]
 run = subprocess.run([program], input=b'2\n14\n0\n100\n', capture_output=True, check=True)
-report = run.stdout.decode().split('\n')[-1]
+# The report is the last row; the transcript ends with a line end after it.
+assert run.stdout.endswith(b'\n'), f'no line end at the end: {run.stdout!r}'
+report = run.stdout.decode().split('\n')[-2]
 assert report.startswith('Error'), f'no report row at the end: {run.stdout!r}'
 
 rendered = subprocess.run(['groff', '-man', '-Tutf8', '-P', '-cbou', manual], capture_output=True,

@@ -156,13 +156,13 @@ class bad_piped_input(unittest.TestCase):
         data = (alphabet * (16 * MEGABYTE // len(alphabet) + 1))[:16 * MEGABYTE]
         rest = self.run_and_check_end(data)
         # The end of the input ends the first entry as if Enter had been pressed, and the
-        # second question finds the input ended.
+        # second question finds the input ended; the transcript ends with a line end.
         first = data[:LINE_LIMIT].decode("ascii")
-        self.assertEqual(rest, entry(PROMPTS[0], first) + PROMPTS[1])
+        self.assertEqual(rest, entry(PROMPTS[0], first) + PROMPTS[1] + "\n")
 
     def test_megabytes_of_nul_bytes_are_ignored_keys(self):
         rest = self.run_and_check_end(b"\0" * (16 * MEGABYTE))
-        self.assertEqual(rest, entry(PROMPTS[0], "") + PROMPTS[1])
+        self.assertEqual(rest, entry(PROMPTS[0], "") + PROMPTS[1] + "\n")
 
     def test_a_huge_line_keeps_its_first_255_characters_and_the_answers_after_it_count(self):
         huge = "2" + "x" * (4 * MEGABYTE)
@@ -196,10 +196,11 @@ class bad_piped_input(unittest.TestCase):
         data = b"\x1b[" + b"7" * (8 * MEGABYTE)
         rest = self.run_and_check_end(data)
         # What the sequence's digits turn into is the decoder's business; the line can hold
-        # only digits and at most 255 of them, and the input's end ends the dialogue.
+        # only digits and at most 255 of them, and the input's end ends the dialogue (and the
+        # transcript with a line end).
         self.assertTrue(rest.startswith(PROMPTS[0]), rest[:200])
-        self.assertTrue(rest.endswith("\n" + PROMPTS[1]), rest[-200:])
-        typed = rest[len(PROMPTS[0]):-len(PROMPTS[1]) - 1].replace("\n", "")
+        self.assertTrue(rest.endswith("\n" + PROMPTS[1] + "\n"), rest[-200:])
+        typed = rest[len(PROMPTS[0]):-len(PROMPTS[1]) - 2].replace("\n", "")
         self.assertLessEqual(len(typed), LINE_LIMIT)
         self.assertTrue(set(typed) <= {"7"}, typed[:100])
 

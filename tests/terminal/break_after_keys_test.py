@@ -26,7 +26,8 @@ class a_burst_around_the_break_key(tmux_test_case.TmuxTestCase):
             pane.type("12")
             pane.wait_for_row(FIRST + "12")
             pane.press("3", "C-\\", "echo LEAK", "Enter")
-            self.check_ended_at(pane, [*accept.BANNER_ROWS_80, FIRST + "12"], (33, ROW))
+            # The row ends with what was typed before; the cursor goes on to a fresh row.
+            self.check_ended_at(pane, [*accept.BANNER_ROWS_80, FIRST + "12"], (0, ROW + 1))
 
     def test_a_burst_with_whole_answers_around_the_break_at_a_later_question(self):
         pane = self.start()
@@ -38,7 +39,7 @@ class a_burst_around_the_break_key(tmux_test_case.TmuxTestCase):
         # and nothing after the break key may answer the questions that follow.
         pane.press("4", "Enter", "C-\\", "0.75", "Enter", "100", "Enter")
         rows = [*accept.BANNER_ROWS_80, FIRST + "2", second]
-        self.check_ended_at(pane, rows, (len(second), ROW + 1))
+        self.check_ended_at(pane, rows, (0, ROW + 2))
 
 if __name__ == "__main__":
     tmux_test_case.main()

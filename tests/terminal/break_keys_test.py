@@ -22,10 +22,9 @@ class at_the_first_question(tmux_test_case.TmuxTestCase):
 
     def check_ended_at_the_prompt(self, pane, row, typed):
         self.assertGivenBack(pane)
-        # The prompt and the characters typed stay; nothing comes after them. The cursor
-        # stands right after the typed characters.
-        self.assertShows(pane, [FIRST_PROMPT + typed], (len(FIRST_PROMPT + typed), row),
-                         first_row=row)
+        # The prompt and the characters typed stay; nothing comes after them on their row. The
+        # run ended inside that row, so the cursor stands at the start of the next one.
+        self.assertShows(pane, [FIRST_PROMPT + typed], (0, row + 1), first_row=row)
 
     def test_ctrl_backslash_ends_at_once_leaving_prompt_and_typed_characters(self):
         pane, row = self.start_at_the_first_question()

@@ -49,22 +49,23 @@ class ways_out(tmux_test_case.TmuxTestCase):
     def test_error_report_at_the_first_question(self):
         # 1E39 does not fit a single: error 6 at the end of statement 5 (location 63).
         pane = self.start_at_the_first_question()
+        # The run ends inside the report's row: the cursor goes on to the start of a fresh row,
+        # where the shell's prompt then stands on its own.
         pane.type("1E39\r")
         report = "Error 6  at pgm-ctr: 63"
-        self.assertLeftAsFound(pane, BANNER + accept.entry_rows("1E39") + ["", report],
-                               (len(report) + 1, 10))
+        self.assertLeftAsFound(pane, BANNER + accept.entry_rows("1E39") + ["", report], (0, 11))
 
     def test_error_report_after_the_last_question(self):
         # Diameter 0: the statement that divides by the diameter, after the last question. The
-        # line end of the report leaves row 12 empty, and the report stands on row 13 with the
-        # cursor right after its blank.
+        # line end of the report leaves row 12 empty, the report stands on row 13, and the
+        # cursor at the start of row 14.
         pane = self.start_at_the_first_question()
         answers = ("2", "14", "0", "100")
         for i, text in enumerate(answers):
             self.answer(pane, i, text)
         report = "Error 11  at pgm-ctr: 397 "
         self.assertLeftAsFound(pane, BANNER + accept.entry_rows(*answers) + ["", report],
-                               (len(report), 13))
+                               (0, 14))
 
     def test_break_key_at_the_third_question(self):
         pane = self.start_at_the_first_question()
@@ -72,7 +73,30 @@ class ways_out(tmux_test_case.TmuxTestCase):
         rows = BANNER + accept.entry_rows("1", "7", ".7")
         pane.wait_for_row(rows[-1])
         pane.press("C-\\")
-        self.assertLeftAsFound(pane, rows, (len(rows[-1]), 10))
+        # The typed ".7" stays on its row, and the cursor goes on to a fresh one.
+        self.assertLeftAsFound(pane, rows, (0, 11))
+
+    def test_the_shell_prompt_after_an_error_report_or_a_break_stands_on_a_row_of_its_own(self):
+        # From an interactive shell: the shell prints its prompt where the program left the
+        # cursor, so it must not be glued to the report row or to the typed answer.
+        prompt = accept.ShellPane.PROMPT
+        report = "Error 6  at pgm-ctr: 63"
+        cases = [
+            ("an error report", lambda pane: pane.type("1E39\r"),
+             [accept.entry_row(0, "1E39"), "", report]),
+            ("the break key", lambda pane: (pane.type("12"), pane.wait_for_row(
+                accept.entry_row(0, "12")), pane.press("C-\\")), [accept.entry_row(0, "12")]),
+        ]
+        for what, end, last_rows in cases:
+            with self.subTest(what):
+                pane = self.start_shell()
+                pane.type("./go\r")
+                pane.wait_for_row(accept.entry_row(0, "").rstrip())
+                end(pane)
+                rows = [prompt + "./go", *BANNER, *last_rows, prompt.rstrip()]
+                self.assertBecomes(lambda: pane.screen()[:len(rows)], rows)
+                self.assertEqual(pane.wait_for_end(), "exit 0")
+                self.assertEqual(pane.cursor(), (len(prompt), len(rows) - 1, True))
 
     def test_suspend_gives_the_terminal_back_until_the_program_goes_on(self):
         pane = self.start_at_the_first_question()

@@ -65,7 +65,7 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
     screen_model screen(console.width, start.row, start.column, renderer);
     signal_run_events events(signals, terminal, screen);
     run_time run(unit, screen, keys, &events);
-    const int status = run_to_the_end(run, screen, run_loop_dialogue);
+    const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
     keys.leave_unused_input();
     write_error = sink.write_error();
     return status;

@@ -4,7 +4,7 @@
 
 namespace octaloop {
 
-int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_time&)) {
+int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_time&), run_end end) {
     int status = 0;
     try {
         dialogue(run);
@@ -13,6 +13,8 @@ int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_tim
         status = internal_error_status;
     }
     try {
+        // The next-row step of the character output, as any line end.
+        if (end == run_end::on_a_fresh_row && screen.cursor_column() != 0) screen.write_text("\n");
         screen.flush();
     } catch (const program_ended&) {
         // The output cannot take anything more (its reader has gone away, or the write failed):

@@ -56,7 +56,7 @@ int run_piped() {
     piped_keyboard keys;
     screen_model screen(piped_width, piped_start_row, start_column, &renderer);
     run_time run(unit(), screen, keys);
-    const int status = run_to_the_end(run, screen, run_loop_dialogue);
+    const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
     keys.leave_unused_input();
     // As the terminal program does: output that could not be written is told.
     if (sink.write_error() == 0 || status != 0) return status;
@@ -76,7 +76,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void octaloop_run_page(int width) {
     screen_model screen(width == 40 ? 40 : 80, page_start_row, start_column, &renderer);
     renderer.attach(screen);
     run_time run(unit(), screen, keys, &events);
-    const int status = run_to_the_end(run, screen, run_loop_dialogue);
+    const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::where_it_stopped);
     renderer.run_ended();
     page_dialogue_ended(status);
 }
