@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view erase_codes = "\x1d \x1d";
 
 // Keys taken at a time: whatever the keyboard holds decoded or can decode without waiting.
-constexpr std::size_t block_keys = 512;
+constexpr std::size_t block_keys = 256;
 
 // The codes a block of keys echoes and erases, in their order, for the character output in one
 // text: a block of megabytes of piped junk then costs one drawing per block instead of one per
@@ -47,7 +47,7 @@ class block_codes {
     }
 
     console_output* output_;
-    std::array<char, 4096> codes_; // the first size_ are set
+    std::array<char, 1024> codes_; // the first size_ are set
     std::size_t size_ = 0;
 };
 

@@ -6,7 +6,7 @@
 
 namespace octaloop {
 
-stream_renderer::stream_renderer(byte_sink& sink) : sink_(&sink) {}
+stream_renderer::stream_renderer(byte_sink& sink) : sink_(&sink) { rows_[0].reset(0); }
 
 void stream_renderer::held_row::reset(int start_column) {
     start = start_column;

@@ -42,18 +42,19 @@ class stream_renderer final : public screen_renderer {
     static constexpr std::size_t most_held_rows = screen_rows;
     // Cells one held row may grow to before it is sent anyway. A row of the screen is at most 80
     // cells; only control codes that move the output position without a next-row step (which
-    // the stream does not follow) could make a longer one.
-    static constexpr std::size_t most_held_cells = 1024;
+    // the stream does not follow) could make a longer one. Small, as every row has room for it.
+    static constexpr std::size_t most_held_cells = 240;
 
     // One row of the stream not yet sent. Columns count from where the reader's row began. The
-    // cells live in the row itself, so holding and sending rows never allocates.
+    // cells live in the row itself, so holding and sending rows never allocates; a row is set
+    // when it is taken into use (reset), so the rows a run never needs are never touched.
     struct held_row {
-        int start = 0; // the column of the first cell
+        int start;   // the column of the first cell
+        int left_at; // where the next-row step left it (rows before the last only)
+        std::size_t size;
         // The codes stored since, in the order of their columns; the last piece written (at most
         // a screen row of 80 cells) may pass the bound before the row is sent.
         std::array<char, most_held_cells + 80> cells; // only the first `size` are set
-        std::size_t size = 0;
-        int left_at = 0; // where the next-row step left it (rows before the last only)
 
         std::string_view text() const { return {cells.data(), size}; }
         void reset(int start_column);

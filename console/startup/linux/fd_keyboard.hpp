@@ -138,7 +138,7 @@ class fd_keyboard final : public keyboard {
     bool nothing_now_ = false;           // the last look without blocking found nothing
     std::size_t typed_ahead_ = 0;        // bytes still to decode that were typed before raw mode
     std::size_t kernel_typed_ahead_ = 0; // of those, the bytes not yet read
-    std::array<unsigned char, buffer_size> buffer_{};
+    std::array<unsigned char, buffer_size> buffer_; // only what was read is set
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded
     std::size_t held_end_ = 0;
     std::size_t scanned_ = 0; // buffer_[held_begin_, scanned_) has been scanned for the break

@@ -12,10 +12,12 @@ namespace {
 // A whole run of the dialogue is about 1.4 KB, so it goes in one write; a long text is sent in
 // pieces of this size without holding much.
 constexpr std::size_t buffer_limit = 4096;
+// Room for a whole run from the start, so that it allocates once; a longer text grows it once.
+// No more, as each page of it a run touches costs that run a page fault.
+constexpr std::size_t buffer_start = 2048;
 } // namespace
 
-// The buffer holds its most from the start, so that a run allocates it once.
-fd_sink::fd_sink(int fd) : fd_(fd) { buffer_.reserve(buffer_limit); }
+fd_sink::fd_sink(int fd) : fd_(fd) { buffer_.reserve(buffer_start); }
 
 void fd_sink::write(std::string_view bytes) {
     if (failed_) return;
