@@ -38,6 +38,7 @@ struct command {
     char* arguments[max_words + 1]; /* the program first, as execve wants them */
     char* environment[max_environment];
     long peak_kib;
+    long fewest_faults; /* -1 before the first round */
 };
 
 static void fail(const char* what) {
@@ -158,6 +159,8 @@ static long long run_once(struct command* c, int input_fd, FILE* keep, int end_b
         exit(1);
     }
     if (usage.ru_maxrss > c->peak_kib) c->peak_kib = usage.ru_maxrss;
+    if (c->fewest_faults < 0 || usage.ru_minflt < c->fewest_faults)
+        c->fewest_faults = usage.ru_minflt;
     return end - start;
 }
 
@@ -178,8 +181,10 @@ int main(int argc, char** argv) {
     const int input_fd = open(argv[2], O_RDONLY | O_CLOEXEC);
     if (input_fd < 0) fail(argv[2]);
     static struct command commands[max_commands];
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         parse(argv[4 + i], &commands[i]);
+        commands[i].fewest_faults = -1;
+    }
 
     for (int round = 0; round < rounds; ++round) {
         long long times[max_commands];
@@ -206,6 +211,11 @@ int main(int argc, char** argv) {
         if (!peak) fail(name);
         fprintf(peak, "%ld\n", commands[i].peak_kib);
         fclose(peak);
+        snprintf(name, sizeof name, "%s.%d.faults", argv[3], i);
+        FILE* faults = fopen(name, "w");
+        if (!faults) fail(name);
+        fprintf(faults, "%ld\n", commands[i].fewest_faults);
+        fclose(faults);
     }
     return 0;
 }

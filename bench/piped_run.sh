@@ -23,7 +23,8 @@
 #   not move with the machine's load. valgrind drops an environment name that begins with a
 #   digit, so 87=F is set by a small exec wrapper that runs under valgrind and whose own
 #   instructions the exec discards;
-# - the system calls of one run (strace -f -c), the peak resident set (wait4's rusage);
+# - the system calls of one run (strace -f -c), the peak resident set and the minor page faults
+#   (wait4's rusage; on a virtual machine a page fault costs as much as a thousand instructions);
 # - the time and peak resident set of a run fed 16 MB of junk without a line end, beside cat.
 # Stops with a failure when the two paths print different transcripts for any end.
 #
@@ -197,6 +198,11 @@ printf 'peak resident set (KiB), first listing: static floor %s, x87 %s, softwar
     "$(cat "$work/normal.timed.0.peak")" "$(cat "$work/normal.timed.1.peak")" \
     "$(cat "$work/normal.timed.2.peak")" "$(cat "$work/normal.timed.3.peak")" \
     "$(cat "$work/normal.timed.4.peak")"
+
+printf 'minor page faults, fewest of any round: static floor %s, x87 %s, software %s, dynamic floor %s, no-libc floor %s\n' \
+    "$(cat "$work/normal.timed.0.faults")" "$(cat "$work/normal.timed.1.faults")" \
+    "$(cat "$work/normal.timed.2.faults")" "$(cat "$work/normal.timed.3.faults")" \
+    "$(cat "$work/normal.timed.4.faults")"
 
 if command -v valgrind >/dev/null; then
     valgrind=$(command -v valgrind)
