@@ -4,8 +4,8 @@ byte used, so that the next reader (`{ octaloop; cat; } < answers`) gets exactly
 
 Usage: file_after_a_break_test.py PATH_TO_OCTALOOP
 
-The file's first answer is one line of 32 MiB, which takes the program a while to read key by key.
-Once it is well into that line it is stopped; its read offset then stands at most one buffer
+The file's first answer is one line of 32 MiB. Once the program is a few buffers into that line
+it is stopped; its read offset then stands at most one buffer
 (4096 bytes) beyond the last key taken. It is sent SIGTERM and continued: it must end with
 status 0 and leave the offset at or before where it stood, no more than that buffer back, with
 every byte from there on still there for the next reader.
@@ -41,7 +41,9 @@ class break_while_a_file_is_read(unittest.TestCase):
                                     stderr=subprocess.PIPE)
             try:
                 deadline = time.monotonic() + 60
-                while read_offset(proc.pid) < LINE // 16 and time.monotonic() < deadline:
+                # A few buffers in: the line is read at the speed of reading, so the program is
+                # stopped as early as can be told, with most of the line still before it.
+                while read_offset(proc.pid) < 4 * BUFFER and time.monotonic() < deadline:
                     time.sleep(0.001)
                 proc.send_signal(signal.SIGSTOP)
                 stopped_at = read_offset(proc.pid)
