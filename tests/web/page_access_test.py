@@ -24,7 +24,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "calculator"))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import acceptance_support as accept  # noqa: E402
 from acceptance_narrow_test import ROWS_40  # noqa: E402
-from dialogue_texts import HEADING, QUESTIONS, TITLE_ROWS, CREDIT_ROW  # noqa: E402
+from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, LABELS,  # noqa: E402
+                            QUESTIONS, TITLE_ROWS)
 from piped_runs_test import STOPS  # noqa: E402
 import unittest_main  # noqa: E402
 
@@ -288,6 +289,32 @@ class screen_readers(unittest.TestCase):
         # The screen's rows stay text for reading.
         self.assertIn("Capacitor Voltage =", page.evaluate(
             "document.getElementById('screen').textContent"))
+
+    def test_in_40_columns_the_rows_a_margin_wrapped_are_told_as_one(self):
+        page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
+        page.wait_for_row("Length of Section in Feet -- ?")
+        type_answers(page, accept.EXAMPLE_ONE[0])
+        page.wait_for_state("ended")
+        # The banner's and the third question's wraps are no line ends; a number that does not
+        # fit beside its label is moved to a row of its own by a line end.
+        told = told_for(*accept.EXAMPLE_ONE)
+        for label, number in zip(LABELS, FIRST_EXAMPLE[1]):
+            if len(label) + len(number) > 40:
+                at = next(i for i, t in enumerate(told) if t.startswith(label))
+                told[at:at + 1] = [label.strip(), told[at][len(label):].strip()]
+        self.assertEqual(spoken(page), told)
+
+    def test_answers_over_rows_and_scrolls_are_told_as_typed(self):
+        page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
+        page.wait_for_row("Length of Section in Feet -- ?")
+        # In 40 columns each answer of 255 characters takes seven or eight rows: the second
+        # scrolls the window four times as it is typed.
+        answers = ["2" + " " * 253 + "x", "1" + "2345678 90" * 25 + "1234"]
+        type_answers(page, answers)
+        page.wait_for_row("Diameter of Conductor in Inches (Must be")
+        self.assertEqual(spoken(page)[-5:],
+                         ["Length of Section in Feet", answers[0], "Frequency in MHz",
+                          answers[1], "Diameter of Conductor in Inches (Must be Decimal Figure!)"])
 
     def test_a_pasted_run_is_told_all_the_same(self):
         page = open_page()
