@@ -14,7 +14,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+// g++ 12 warns of a member "maybe used uninitialized" deep inside std::regex's own state copies
+// when sanitizers are on (a known false positive of the library's code, not of this file).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <string_view>
 
