@@ -347,6 +347,11 @@ class the_address_carries_the_answers(unittest.TestCase):
         page.wait_for_state("ended")
         self.assertEqual(page.screen(), web.page_screen(accept.run_rows_80(accept.EXAMPLE_ONE)))
 
+    def test_an_address_with_no_answers_types_nothing(self):
+        page = open_page("?answers=")
+        self.assertEqual(web.wait_until_equal(page.cursor, (31, ROW, True)), (31, ROW, True))
+        self.assertEqual(page.screen()[ROW:ROW + 2], [FIRST.rstrip(), ""])
+
     def test_with_columns_40(self):
         page = BROWSER.open(web.page_url(PAGE, "?columns=40&answers=2,14,.75,100"))
         page.wait_for_state("ended")

@@ -310,7 +310,7 @@
   function answersAsked() {
     var parts = window.location.search.replace(/^\?/, '').split('&');
     for (var i = 0; i < parts.length; i++) {
-      if (parts[i].indexOf('answers=') !== 0) continue;
+      if (parts[i].indexOf('answers=') !== 0 || parts[i] === 'answers=') continue;
       return parts[i].slice('answers='.length).split(',').slice(0, 4).map(function (a) {
         try { return decodeURIComponent(a); } catch (err) { return a; }
       });
