@@ -60,13 +60,10 @@ screen_model::screen_model(int width, int start_row, int start_column, screen_re
       cells_(static_cast<std::size_t>(screen_rows) * static_cast<std::size_t>(width), blank_code),
       renderer_(renderer) {}
 
-std::uint8_t screen_model::cell(int row, int column) const {
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                  static_cast<std::size_t>(column)];
-}
+std::uint8_t screen_model::cell(int row, int column) const { return row_begin(row)[column]; }
 
 std::string screen_model::row_text(int row) const {
-    const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(row) * width_;
+    const auto begin = row_begin(row);
     std::string text(begin, begin + width_);
     text.erase(text.find_last_not_of(static_cast<char>(blank_code)) + 1);
     return text;
@@ -84,9 +81,8 @@ void screen_model::write_text(std::string_view codes) {
                 codes.remove_prefix(erase_codes.size());
             } while (count < cursor_column_ && codes.starts_with(erase_codes));
             cursor_column_ -= count;
-            const auto row_begin =
-                cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_;
-            std::fill(row_begin + cursor_column_, row_begin + cursor_column_ + count, blank_code);
+            const auto begin = row_begin(cursor_row_);
+            std::fill(begin + cursor_column_, begin + cursor_column_ + count, blank_code);
             if (renderer_) renderer_->cells_erased(cursor_row_, cursor_column_, count);
             continue;
         }
@@ -120,6 +116,7 @@ void screen_model::write_text(std::string_view codes) {
         case code::form_feed:
             // All 25 rows, row 24 included, blank in the normal attribute.
             std::fill(cells_.begin(), cells_.end(), blank_code);
+            window_top_ = 0;
             cursor_row_ = 0;
             cursor_column_ = 0;
             if (renderer_) renderer_->cleared();
@@ -159,14 +156,14 @@ void screen_model::show_cursor(bool shown) {
 }
 
 void screen_model::restart_row() {
-    const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_;
+    const auto begin = row_begin(cursor_row_);
     std::fill(begin, begin + width_, blank_code);
     cursor_column_ = 0;
     if (renderer_) renderer_->row_restarted();
 }
 
 void screen_model::redraw_row() {
-    const auto begin = cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_;
+    const auto begin = row_begin(cursor_row_);
     // Stored codes are never control codes the character output acts on, so writing them again
     // stores them again, one cell each.
     const std::string codes(begin, begin + cursor_column_);
@@ -184,9 +181,7 @@ void screen_model::store(std::string_view codes) {
     while (!codes.empty()) {
         const std::size_t room = static_cast<std::size_t>(width_ - cursor_column_);
         const std::string_view piece = codes.substr(0, room);
-        std::copy(piece.begin(), piece.end(),
-                  cells_.begin() + static_cast<std::ptrdiff_t>(cursor_row_) * width_ +
-                      cursor_column_);
+        std::copy(piece.begin(), piece.end(), row_begin(cursor_row_) + cursor_column_);
         if (renderer_) renderer_->cells_written(cursor_row_, cursor_column_, piece);
         cursor_column_ += static_cast<int>(piece.size());
         codes.remove_prefix(piece.size());
@@ -210,12 +205,25 @@ void screen_model::next_row_step() {
 }
 
 void screen_model::scroll_window() {
-    // Rows 1 to 23 move up by one; row 0 is lost, row 23 becomes blank, row 24 stays.
-    const auto row_begin = [this](int row) {
-        return cells_.begin() + static_cast<std::ptrdiff_t>(row) * width_;
-    };
-    std::copy(row_begin(1), row_begin(window_rows), row_begin(0));
-    std::fill(row_begin(last_window_row), row_begin(window_rows), blank_code);
+    // Rows 1 to 23 move up by one; row 0 is lost, row 23 becomes blank, row 24 stays. The window
+    // is a ring: its top moves on by one, and the row that was its top is the blank row 23.
+    window_top_ = window_top_ + 1 < window_rows ? window_top_ + 1 : 0;
+    const auto begin = row_begin(last_window_row);
+    std::fill(begin, begin + width_, blank_code);
+}
+
+std::vector<std::uint8_t>::iterator screen_model::row_begin(int row) {
+    return cells_.begin() + static_cast<std::ptrdiff_t>(stored_row(row)) * width_;
+}
+
+std::vector<std::uint8_t>::const_iterator screen_model::row_begin(int row) const {
+    return cells_.begin() + static_cast<std::ptrdiff_t>(stored_row(row)) * width_;
+}
+
+int screen_model::stored_row(int row) const {
+    if (row >= window_rows) return row; // row 24 lies outside the window and never moves
+    const int stored = row + window_top_;
+    return stored < window_rows ? stored : stored - window_rows;
 }
 
 void screen_model::move_to(int row, int column) {

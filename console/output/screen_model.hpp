@@ -98,7 +98,13 @@ class screen_model {
     int cursor_row_;
     int cursor_column_;
     bool cursor_shown_ = false;
-    std::vector<std::uint8_t> cells_; // screen_rows * width_, row-major
+    // Where the cells of a row are stored: the window's rows as a ring from window_top_ on.
+    int stored_row(int row) const;
+    std::vector<std::uint8_t>::iterator row_begin(int row);
+    std::vector<std::uint8_t>::const_iterator row_begin(int row) const;
+
+    std::vector<std::uint8_t> cells_; // screen_rows * width_, row-major in stored rows
+    int window_top_ = 0;              // the stored row that is row 0 of the window
     screen_renderer* renderer_;
 };
 

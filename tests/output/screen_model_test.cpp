@@ -129,6 +129,24 @@ TEST(screen_model, a_run_started_on_row_24_keeps_its_first_row_there) {
     EXPECT_EQ(screen.row_text(24), "FIRST");
 }
 
+TEST(screen_model, rows_keep_their_order_and_cells_after_scrolling_round_the_window_twice) {
+    screen_model screen(40, 0, 0);
+    for (int n = 0; n < 60; ++n)
+        screen.write_text(numbered_row(n) + "\r");
+    // 60 line ends from row 0: 37 scrolls, the last 23 lines on rows 0 to 22.
+    for (int row = 0; row < 23; ++row)
+        EXPECT_EQ(screen.row_text(row), numbered_row(row + 37)) << row;
+    // A row filled to the margin scrolls once more; the erase takes the z off the new row 23.
+    screen.write_text(std::string(39, 'x') + "yz\x1d \x1d");
+    EXPECT_EQ(screen.row_text(21), numbered_row(59));
+    EXPECT_EQ(screen.row_text(22), std::string(39, 'x') + "y");
+    EXPECT_EQ(screen.cell(22, 39), 'y');
+    EXPECT_EQ(screen.row_text(23), "");
+    EXPECT_EQ(screen.cursor_row(), 23);
+    EXPECT_EQ(screen.cursor_column(), 0);
+    EXPECT_EQ(screen.row_text(24), "");
+}
+
 TEST(screen_model, a_wrap_on_row_24_continues_on_row_23) {
     screen_model screen(80, 24, 75);
     screen.write_text("abcdefgh");
