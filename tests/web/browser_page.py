@@ -53,8 +53,9 @@ def skip_without_browser():
 
 def chromium_only(test):
     """Marks a test (or a class of them) that needs what only chromium's driver gives: Chrome's
-    own protocol (a key with a given code, an input method's composition, a slowed processor) or
-    a phone's profile. A run in another engine leaves it out."""
+    own protocol (a key with a given code, an input method's composition), media emulation
+    (print, forced colours, reduced motion) or a phone's profile. A run in another engine leaves
+    it out."""
     test.chromium_only = True
     return test
 

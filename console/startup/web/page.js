@@ -83,7 +83,7 @@
   var keys = [];
   var nextKey = 0;
   var wakeDialogue = null;
-  // This run's answers as typed, for the address; whether the run started from one.
+  // This run's answers as typed, for the address.
   var answers = [];
 
   var page = {
@@ -375,10 +375,13 @@
     copied.textContent = '';
     spoken.textContent = '';
     answers = [];
-    width = chooseWidth();
-    document.body.classList.toggle('forty-columns', width === 40);
-    fit();
-    blankScreen();
+    // The screen drawn blank while the program loaded serves the first run as it is.
+    var chosen = chooseWidth();
+    if (chosen !== width || document.body.dataset.state !== 'loading') {
+      width = chosen;
+      fit();
+      blankScreen();
+    }
     entry.disabled = false;
     document.body.dataset.state = 'running';
     focusEntry();
