@@ -183,6 +183,24 @@ class windows(unittest.TestCase):
         self.assertEqual(widest_row(page), 80)
 
 
+    def test_each_run_chooses_its_columns_at_its_start(self):
+        page = BROWSER.open(web.page_url(PAGE), width=1024, height=600)
+        page.wait_for_row(FIRST.rstrip())
+        type_answers(page, accept.EXAMPLE_ONE[0])
+        page.wait_for_state("ended")
+        self.assertEqual(widest_row(page), 80)
+        # The window narrowed after the run: the next run starts in 40 columns ...
+        page.call("resize", width=390, height=844)
+        page.call("click", selector="#run-again")
+        self.assertEqual(page.wait_for_row("Length of Section in Feet -- ?"), ROW_40)
+        self.assertEqual(widest_row(page), 40)
+        # ... and keeps them when the window widens during it.
+        page.call("resize", width=1024, height=600)
+        type_answers(page, ("2", "14", ".75", "100"))
+        page.wait_for_state("ended")
+        self.assertEqual(page.screen(), web.page_screen(ROWS_40))
+
+
 class the_keyboard_stays_the_users(unittest.TestCase):
     maxDiff = None
 
