@@ -262,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  std::min(size - 1, most_piped_bytes));
 
     pipe_input input(piped);
-    fd_keyboard keys(input.read_end(), /*wake_fd=*/-1, /*is_terminal=*/false);
+    fd_keyboard keys(input.read_end(), /*is_terminal=*/false);
     memory_sink sink;
     stream_renderer stream(sink);
     terminal_renderer drawn(sink);

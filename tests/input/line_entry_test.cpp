@@ -347,7 +347,7 @@ TEST_F(input_statement, keys_typed_ahead_through_a_pipe_serve_two_entries) {
     ASSERT_EQ(::write(fds[1], piped_in.data(), piped_in.size()),
               static_cast<ssize_t>(piped_in.size()));
     ::close(fds[1]);
-    fd_keyboard piped(fds[0], -1, /*is_terminal=*/false);
+    fd_keyboard piped(fds[0], /*is_terminal=*/false);
     break_check piped_breaks{piped, &events};
 
     EXPECT_EQ(input_number(output, piped, piped_breaks, math, "A -- "), 12.0f);
@@ -362,7 +362,7 @@ TEST_F(input_statement, keys_typed_ahead_through_a_pipe_serve_two_entries) {
 TEST_F(input_statement, a_huge_piped_line_keeps_its_first_255_characters) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
-    fd_keyboard piped(fds[0], -1, false);
+    fd_keyboard piped(fds[0], false);
     break_check piped_breaks{piped, &events};
     const int write_end = fds[1];
     std::thread writer([write_end] {

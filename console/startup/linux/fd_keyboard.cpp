@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "console/startup/linux/posix_io.hpp"
+#include "console/startup/linux/signal_watch.hpp"
 
 namespace octaloop {
 
@@ -28,9 +29,8 @@ constexpr short readable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
 
 } // namespace
 
-fd_keyboard::fd_keyboard(int input_fd, int wake_fd, bool is_terminal)
-    : input_fd_(input_fd), wake_fd_(wake_fd), is_terminal_(is_terminal),
-      decoder_(/*newline_is_enter=*/!is_terminal) {}
+fd_keyboard::fd_keyboard(int input_fd, bool is_terminal)
+    : input_fd_(input_fd), is_terminal_(is_terminal), decoder_(/*newline_is_enter=*/!is_terminal) {}
 
 std::size_t fd_keyboard::take_block(key* keys, std::size_t room) {
     std::size_t taken = 0;
@@ -94,14 +94,24 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
         return ready_.empty() ? wait_result::input_ended : wait_result::key_ready;
     }
 
-    pollfd fds[2] = {{input_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-    const nfds_t count = wake_fd_ >= 0 ? 2 : 1;
+    pollfd input{input_fd_, POLLIN, 0};
     // Only an unfinished key on a terminal has a deadline; otherwise sleep until something
     // arrives. A look without blocking only asks what is there now.
     const int timeout = !may_block                               ? 0
                         : is_terminal_ && decoder_.has_pending() ? escape_wait_ms
                                                                  : -1;
-    const int events = retry_on_eintr([&] { return ::poll(fds, count, timeout); });
+    int events = 0;
+    if (may_block) {
+        events = poll_unless_signalled(&input, 1, timeout, woken_by::any_signal);
+        if (events < 0 && errno == EINTR) {
+            // A signal of the run is for the caller to act on; any other only cut the wait short.
+            if (signal_pending(woken_by::any_signal)) return wait_result::woken;
+            return std::nullopt;
+        }
+    } else {
+        if (signal_pending(woken_by::any_signal)) return wait_result::woken;
+        events = retry_on_eintr([&] { return ::poll(&input, 1, 0); });
+    }
     if (events < 0) {
         // poll() itself failed (no memory for it): nothing can be read any more.
         ended_ = true;
@@ -115,16 +125,7 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
         nothing_now_ = !may_block;
         return std::nullopt;
     }
-    if (count == 2 && fds[1].revents != 0) {
-        if ((fds[1].revents & POLLIN) != 0) {
-            drain_wake_fd();
-            return wait_result::woken;
-        }
-        // The wake pipe is closed or broken and holds nothing: stop watching it, or poll()
-        // would return at once for ever.
-        wake_fd_ = -1;
-    }
-    if ((fds[0].revents & readable) != 0) {
+    if ((input.revents & readable) != 0) {
         if (!read_more()) {
             ended_ = true;
         } else if (woken_meanwhile()) {
@@ -203,16 +204,11 @@ bool fd_keyboard::decode_held_bytes() {
     return false;
 }
 
-bool fd_keyboard::woken_meanwhile() {
-    // A signal that arrives while read() runs is handled as read() returns, so its byte is in
-    // the wake pipe by now. Piped input is read in large blocks and needs no such care: its keys
-    // were all there before any signal.
-    if (!is_terminal_ || wake_fd_ < 0) return false;
-    pollfd wake{wake_fd_, POLLIN, 0};
-    if (retry_on_eintr([&] { return ::poll(&wake, 1, 0); }) <= 0 || (wake.revents & POLLIN) == 0)
-        return false;
-    drain_wake_fd();
-    return true;
+bool fd_keyboard::woken_meanwhile() const {
+    // A signal that arrives while read() runs is handled as read() returns, so its flag is set
+    // by now. Piped input is read in large blocks and needs no such care: its keys were all
+    // there before any signal.
+    return is_terminal_ && signal_pending(woken_by::any_signal);
 }
 
 bool fd_keyboard::read_more(std::size_t most) {
@@ -275,24 +271,17 @@ void fd_keyboard::scan_for_break() {
     }
 }
 
-void fd_keyboard::look_ahead() {
-    if (!is_terminal_ || ended_) return;
-    if (bytes_waiting() <= kernel_typed_ahead_) return;
+bool fd_keyboard::look_ahead() {
+    if (!is_terminal_ || ended_) return false;
+    if (bytes_waiting() <= kernel_typed_ahead_) return false;
+    const std::size_t held_before = held_end_ - held_begin_;
     if (!read_more()) ended_ = true;
+    return held_end_ - held_begin_ != held_before;
 }
 
-void fd_keyboard::drain_wake_fd() {
-    // One signal writes one byte; read until nothing is left now. The descriptor may be
-    // blocking, so read only after poll() has said there is something.
-    unsigned char sink[256];
-    for (;;) {
-        const ssize_t got = retry_on_eintr([&] { return ::read(wake_fd_, sink, sizeof sink); });
-        if (got < static_cast<ssize_t>(sizeof sink)) return;
-        pollfd more{wake_fd_, POLLIN, 0};
-        if (retry_on_eintr([&] { return ::poll(&more, 1, 0); }) <= 0 ||
-            (more.revents & POLLIN) == 0)
-            return;
-    }
+bool fd_keyboard::read_ahead_for_break(bool& read_something) {
+    read_something = !break_typed_ && look_ahead();
+    return std::exchange(break_typed_, false);
 }
 
 void fd_keyboard::leave_unused_input() {
@@ -353,7 +342,9 @@ void fd_keyboard::drop_waiting() {
     kernel_typed_ahead_ = 0;
     decoder_.reset();
     scanner_.reset();
-    if (is_terminal_) ::tcflush(input_fd_, TCIFLUSH);
+    // Only while the program holds the terminal: after a suspend, in the background, the keys
+    // waiting there are the shell's.
+    if (is_terminal_ && ::tcgetpgrp(input_fd_) == ::getpgrp()) ::tcflush(input_fd_, TCIFLUSH);
     if (ended_ || file_left) return;
 
     std::size_t dropped = 0;

@@ -24,19 +24,18 @@ class fd_keyboard final : public keyboard {
     static constexpr std::size_t buffer_size = 4096;
 
     // `input_fd`: where the keys come from; it stays open and owned by the caller.
-    // `wake_fd`: the read end of the self-pipe the signal handlers write one byte to, or -1 for
-    // none; bytes found there are drained and reported as `woken`.
     // `is_terminal`: a terminal in raw mode (a lone Esc is told from a sequence by a pause, Enter
     // is CR) rather than a pipe or file (a lone Esc is told by the next byte or the end of the
     // input, and LF or CR LF is Enter).
-    fd_keyboard(int input_fd, int wake_fd, bool is_terminal);
+    fd_keyboard(int input_fd, bool is_terminal);
 
     // The keys decoded and the ones decodable from the bytes held, without reading; piped bytes
     // are decoded in one run (key_decoder::feed_run).
     std::size_t take_block(key* keys, std::size_t room) override;
 
-    // Blocks in poll() on both descriptors, with a timeout only while a lone Esc (or another
-    // unfinished key) waits on a terminal. Keys already decodable from bytes read earlier are
+    // Blocks in poll_unless_signalled() (signal_watch.hpp), so a signal of the run ends the wait
+    // as woken, with a timeout only while a lone Esc (or another unfinished key) waits on a
+    // terminal. Keys already decodable from bytes read earlier are
     // given first, without polling. A signal that arrived while a key was being read from a
     // terminal is reported (woken) before that key: the key was typed after it, and a break
     // drops it unseen.
@@ -49,6 +48,14 @@ class fd_keyboard final : public keyboard {
     // is taken here. Without waiting, this first reads what has been typed since the last look
     // (keys typed during the listing or a long paste), keeping every key in order.
     bool take_break_key() override;
+    // For a wait on something else (the output): the descriptor to watch for the break key, a
+    // terminal's, or -1.
+    int break_key_fd() const { return is_terminal_ && !ended_ ? input_fd_ : -1; }
+    // Reads what has been typed since the last look, as take_break_key() does, and tells
+    // whether the break key is among it (it is then taken). `read_something` says whether
+    // anything was read: not when what waits was typed before the start (it stays for the
+    // shell), when the buffer is full, or at the end of the input.
+    bool read_ahead_for_break(bool& read_something);
     // The next `bytes` bytes were typed before the terminal was put in raw mode, when it still
     // turned the Enter key into LF: in them an LF is Enter, as on piped input.
     void count_as_typed_ahead(std::size_t bytes) {
@@ -79,8 +86,8 @@ class fd_keyboard final : public keyboard {
     std::optional<wait_result> look(bool may_block);
     // Decodes held bytes until one key or the break key is complete; true when one is.
     bool decode_held_bytes();
-    // After a read from a terminal: a signal arrived meanwhile (its byte in the wake pipe).
-    bool woken_meanwhile();
+    // After a read from a terminal: a signal arrived meanwhile.
+    bool woken_meanwhile() const;
     // Reads what the input has now (at most `most` bytes) behind the bytes held; false at the end
     // of the input.
     bool read_more(std::size_t most = buffer_size);
@@ -89,8 +96,9 @@ class fd_keyboard final : public keyboard {
     std::size_t bytes_waiting() const;
     // Looks for the break key in the bytes read and not yet scanned.
     void scan_for_break();
-    // On a terminal: reads what has been typed beyond the keys typed before the start.
-    void look_ahead();
+    // On a terminal: reads what has been typed beyond the keys typed before the start; true
+    // when something was read.
+    bool look_ahead();
     void give_back_to_the_terminal();
     // A key made of everything read so far (what finish() gives) joins the queue.
     void queue_finished(std::optional<key> k);
@@ -98,10 +106,8 @@ class fd_keyboard final : public keyboard {
     // and past the LF of a CR LF that key ended with, and forgets the bytes read beyond it.
     // False for a pipe.
     bool leave_file_after_last_key();
-    void drain_wake_fd();
 
     int input_fd_;
-    int wake_fd_;
     bool is_terminal_;
     key_decoder decoder_;
     key_decoder scanner_{/*newline_is_enter=*/false}; // scan_for_break()'s own

@@ -1,9 +1,15 @@
 #include "console/startup/linux/fd_sink.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "console/startup/linux/posix_io.hpp"
+#include "console/startup/linux/signal_watch.hpp"
 #include "console/startup/program_end.hpp"
 
 namespace octaloop {
@@ -15,9 +21,21 @@ constexpr std::size_t buffer_limit = 4096;
 // Room for a whole run from the start, so that it allocates once; a longer text grows it once.
 // No more, as each page of it a run touches costs that run a page fault.
 constexpr std::size_t buffer_start = 2048;
+
+// A pipe that says it takes bytes takes this many at once without blocking.
+constexpr std::size_t write_limit = PIPE_BUF;
+
+constexpr short readable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
+
+bool opened_for_reading_only(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY;
+}
 } // namespace
 
-fd_sink::fd_sink(int fd) : fd_(fd) { buffer_.reserve(buffer_start); }
+fd_sink::fd_sink(int fd, fd_keyboard* keys) : fd_(fd), keys_(keys) {
+    buffer_.reserve(buffer_start);
+}
 
 void fd_sink::write(std::string_view bytes) {
     if (failed_) return;
@@ -27,9 +45,9 @@ void fd_sink::write(std::string_view bytes) {
 
 void fd_sink::flush() {
     if (buffer_.empty() || failed_) return;
-    // A full non-blocking descriptor is waited on without limit: the reader decides the pace.
+    // A full descriptor is waited on without limit: the reader decides the pace.
     errno = 0;
-    const bool sent = posix_io::write_all(fd_, buffer_, -1);
+    const bool sent = send(buffer_);
     buffer_.clear();
     if (!sent) {
         failed_ = true;
@@ -37,6 +55,57 @@ void fd_sink::flush() {
         if (errno != EPIPE) write_error_ = errno != 0 ? errno : EIO;
         program_end();
     }
+}
+
+bool fd_sink::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        wait_until_writable();
+        const std::size_t size = std::min(bytes.size(), write_limit);
+        const ssize_t written = ::write(fd_, bytes.data(), size);
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        // A descriptor that takes nothing and reports no error would never take the rest.
+        if (written == 0) return false;
+        // A signal cut the write short, or a non-blocking descriptor is full: the wait again.
+        if (errno == EINTR || posix_io::would_block(errno)) continue;
+        return false;
+    }
+    return true;
+}
+
+void fd_sink::wait_until_writable() {
+    pollfd fds[2] = {{fd_, POLLOUT, 0}, {keys_ ? keys_->break_key_fd() : -1, POLLIN, 0}};
+    nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+    // First a look without waiting: almost always the descriptor takes the bytes at once.
+    for (bool first = true;; first = false) {
+        if (signal_pending(woken_by::a_break)) end_at_a_break();
+        const int ready = first ? ::poll(fds, count, 0)
+                                : poll_unless_signalled(fds, count, -1, woken_by::a_break);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return; // poll() itself failed: the write tells what holds
+        }
+        if (count == 2 && (fds[1].revents & readable) != 0) {
+            bool read_something = false;
+            if (keys_->read_ahead_for_break(read_something)) end_at_a_break();
+            // Keys that stay in the terminal (typed before the start) or no room for more:
+            // the input would stay readable, so this wait stops watching it.
+            if (!read_something) count = 1;
+        }
+        if (fds[0].revents != 0) return;
+        // Not writable now: a full descriptor, or one open for reading only, which never will
+        // be and whose write fails at once (EBADF).
+        if (first && opened_for_reading_only(fd_)) return;
+    }
+}
+
+void fd_sink::end_at_a_break() {
+    buffer_.clear();
+    failed_ = true;
+    if (keys_) keys_->drop_waiting();
+    program_end();
 }
 
 } // namespace octaloop

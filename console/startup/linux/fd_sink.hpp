@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/output/byte_sink.hpp"
+#include "console/startup/linux/fd_keyboard.hpp"
 
 namespace octaloop {
 
@@ -16,10 +17,18 @@ namespace octaloop {
 // that went away is no failure; any other error (a full disk, an I/O error, a descriptor that
 // cannot be written) is kept in write_error() for the end to tell. SIGPIPE must be ignored for
 // EPIPE to arrive as an error rather than a signal.
+//
+// While the descriptor is full (a reader that has stalled) a break still ends the program within
+// moments: the wait is a poll_unless_signalled() (signal_watch.hpp) that a break signal ends,
+// and it also watches the keyboard of a terminal for the break key. The bytes not yet sent are
+// dropped then and the keys typed ahead too, as at any break. After the wait says the
+// descriptor takes bytes, at most a pipe's atomic size goes in one write, which a pipe then takes
+// without blocking.
 class fd_sink final : public byte_sink {
   public:
-    // Does not take ownership of `fd`.
-    explicit fd_sink(int fd);
+    // Does not take ownership of `fd`. `keys`: the keyboard whose break key a wait watches, or
+    // null.
+    explicit fd_sink(int fd, fd_keyboard* keys = nullptr);
 
     void write(std::string_view bytes) override;
     void flush() override;
@@ -28,7 +37,14 @@ class fd_sink final : public byte_sink {
     int write_error() const { return write_error_; }
 
   private:
+    // Sends every byte; false when the descriptor failed. Ends the program at a break.
+    bool send(std::string_view bytes);
+    // Returns once the descriptor takes bytes (or has failed, which the write then tells).
+    void wait_until_writable();
+    [[noreturn]] void end_at_a_break();
+
     int fd_;
+    fd_keyboard* keys_;
     std::string buffer_;
     bool failed_ = false;
     int write_error_ = 0;

@@ -49,14 +49,14 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
                  octaloop::signal_watch& signals, octaloop::terminal_session& terminal,
                  int& write_error) {
     using namespace octaloop;
-    fd_keyboard keys(STDIN_FILENO, signals.wake_fd(), console.input_is_terminal);
+    fd_keyboard keys(STDIN_FILENO, console.input_is_terminal);
     keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
     const terminal_found found =
         terminal.ask_state() ? keys.collect_answers(answer_wait_ms) : terminal_found{};
     const start_position start = start_position_for(found, console.width);
     terminal.take_output(found, start.move);
 
-    fd_sink sink(STDOUT_FILENO);
+    fd_sink sink(STDOUT_FILENO, &keys);
     // Both are small; only the one that fits the output is used.
     terminal_renderer drawn(sink);
     stream_renderer streamed(sink);

@@ -5,6 +5,8 @@ namespace octaloop {
 
 class pending_signals {
   public:
+    // A signal that stands for the break key has arrived and is not yet taken.
+    virtual bool break_pending() const = 0;
     // Each true once per arrival (several arrivals before the call count as one), then cleared.
     virtual bool take_break() = 0;     // a signal that stands for the break key
     virtual bool take_suspend() = 0;   // SIGTSTP from outside

@@ -7,9 +7,9 @@
 
 namespace octaloop::posix_io {
 
-// Starts a call interrupted by a signal again until it gives a result or another error. poll()
-// is never restarted by the kernel; a signal that matters has also written to the wake
-// descriptor, so the repeated poll() sees it at once.
+// Starts a call interrupted by a signal again until it gives a result or another error: for calls
+// that do not wait, or whose wait a signal need not end. A wait that a signal of the run must
+// end is a poll_unless_signalled() (signal_watch.hpp) instead.
 template <typename Call> auto retry_on_eintr(Call call) {
     for (;;) {
         const auto result = call();

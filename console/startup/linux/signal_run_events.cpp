@@ -14,6 +14,10 @@ bool signal_run_events::handle_pending_events() {
     if (signals_->take_continued()) take_again = true;
     // Taking the terminal again looks at its width anyway.
     const bool resized = signals_->take_resized();
+    // A break that came while the program was stopped (`kill %1` sends SIGTERM, then SIGCONT)
+    // ends the run at the check point: the terminal is the shell's again, and taking it from
+    // the background would only stop the program once more.
+    if (signals_->break_pending()) return false;
     if (take_again) return terminal_->take_again(screen_->cursor_is_shown());
     if (resized) terminal_->follow_width();
     return false;

@@ -21,8 +21,10 @@ class signal_run_events final : public run_events {
 
     // A suspend gives the terminal back, stops the process and, once it is continued, takes the
     // terminal again. A continue without a suspend of ours (the process was stopped by SIGSTOP,
-    // and the shell may have set its own modes meanwhile) takes the terminal again too. A resize
-    // lets the terminal wrap by itself while it is narrower than the screen. True when the
+    // and the shell may have set its own modes meanwhile) takes the terminal again too, unless
+    // a break is pending: the check point ends the run then, with the terminal left to the
+    // shell (from the background, taking it would stop the process again). A resize lets the
+    // terminal wrap by itself while it is narrower than the screen. True when the
     // terminal was taken again and its output is drawn: the caller draws again what the user
     // needs to go on.
     bool handle_pending_events() override;

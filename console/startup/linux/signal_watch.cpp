@@ -3,8 +3,7 @@
 #include <atomic>
 #include <cerrno>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <time.h>
 
 #include "console/startup/linux/terminal_session.hpp"
 
@@ -18,106 +17,51 @@ volatile std::sig_atomic_t suspend_arrived = 0;
 volatile std::sig_atomic_t continue_arrived = 0;
 volatile std::sig_atomic_t resize_arrived = 0;
 
-// The write end of the wake pipe, or -1; set before any handler is installed.
-std::atomic<int> wake_write_fd{-1};
-static_assert(std::atomic<int>::is_always_lock_free, "read in signal handlers");
+// The signals whose handler sets one of the flags above: blocked while a wait looks at the
+// flags, let in by the wait itself. Used on the dialogue's thread only.
+sigset_t flag_signals;
+bool any_flag_signal = false;
 
 std::atomic<bool> watch_exists{false};
 
-// One byte to the wake pipe. The pipe is non-blocking: when it is full, a wake-up is already
-// waiting there, so a failed write loses nothing.
-void wake_the_key_wait() {
-    const int fd = wake_write_fd.load();
-    if (fd < 0) return;
-    const int saved_errno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(fd, &byte, 1);
-    errno = saved_errno;
-}
-
-extern "C" void on_break_signal(int) {
-    break_arrived = 1;
-    wake_the_key_wait();
-}
-
-extern "C" void on_suspend_signal(int) {
-    suspend_arrived = 1;
-    wake_the_key_wait();
-}
-
-extern "C" void on_continue_signal(int) {
-    continue_arrived = 1;
-    wake_the_key_wait();
-}
-
-extern "C" void on_resize_signal(int) {
-    resize_arrived = 1;
-    wake_the_key_wait();
-}
+extern "C" void on_break_signal(int) { break_arrived = 1; }
+extern "C" void on_suspend_signal(int) { suspend_arrived = 1; }
+extern "C" void on_continue_signal(int) { continue_arrived = 1; }
+extern "C" void on_resize_signal(int) { resize_arrived = 1; }
 
 // Installed with SA_RESETHAND and SA_NODEFER: the default action is back in place on entry, so
 // raising the signal again ends the process the way the signal itself would have.
-extern "C" void on_crash_signal(int number) {
+extern "C" void on_ending_signal(int number) {
     give_terminal_back_in_signal_handler();
     ::raise(number);
 }
 
-enum class role { break_key, suspend, resume, resize, ignore, crash };
-
-// Whether a signal is watched on a terminal run only: nothing is to be given back otherwise, and
-// the default actions (stop, die) are then the right ones.
-constexpr bool for_terminal_only(role what) {
-    return what == role::suspend || what == role::resume || what == role::resize ||
-           what == role::crash;
-}
-
-struct watched_signal {
-    int number;
-    role what;
-};
-
-constexpr watched_signal watched[] = {
-    {SIGQUIT, role::break_key}, {SIGINT, role::break_key}, {SIGTERM, role::break_key},
-    {SIGHUP, role::break_key},  {SIGTSTP, role::suspend},  {SIGCONT, role::resume},
-    {SIGWINCH, role::resize},   {SIGPIPE, role::ignore},   {SIGSEGV, role::crash},
-    {SIGBUS, role::crash},      {SIGFPE, role::crash},     {SIGABRT, role::crash},
-    {SIGILL, role::crash},
-};
-
-struct sigaction action_for(role what) {
+struct sigaction flag_action(void (*handler)(int)) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    switch (what) {
-    case role::break_key:
-        action.sa_handler = on_break_signal;
-        action.sa_flags = SA_RESTART;
-        break;
-    case role::suspend:
-        action.sa_handler = on_suspend_signal;
-        action.sa_flags = SA_RESTART;
-        break;
-    case role::resume:
-        action.sa_handler = on_continue_signal;
-        action.sa_flags = SA_RESTART;
-        break;
-    case role::resize:
-        action.sa_handler = on_resize_signal;
-        action.sa_flags = SA_RESTART;
-        break;
-    case role::ignore: action.sa_handler = SIG_IGN; break;
-    case role::crash:
-        action.sa_handler = on_crash_signal;
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
-        break;
-    }
+    action.sa_handler = handler;
+    // No SA_RESTART: a read or write that blocks returns, so the caller looks at the flags.
+    action.sa_flags = 0;
     return action;
 }
 
-void forget(role what) {
-    if (what == role::break_key) break_arrived = 0;
-    if (what == role::suspend) suspend_arrived = 0;
-    if (what == role::resume) continue_arrived = 0;
-    if (what == role::resize) resize_arrived = 0;
+struct sigaction ending_action() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = on_ending_signal;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    return action;
+}
+
+void forget_flag_of(int number) {
+    if (number == SIGTSTP)
+        suspend_arrived = 0;
+    else if (number == SIGCONT)
+        continue_arrived = 0;
+    else if (number == SIGWINCH)
+        resize_arrived = 0;
+    else
+        break_arrived = 0;
 }
 
 // Reads and clears one flag. A signal arriving between the two steps is folded into this
@@ -128,25 +72,31 @@ bool take(volatile std::sig_atomic_t& flag) {
     return true;
 }
 
+constexpr int break_signals[] = {SIGQUIT, SIGINT, SIGTERM, SIGHUP};
+
+// The signals whose default action ends the process (with or without a core), apart from the
+// break signals and SIGKILL; the real-time signals are added at run time.
+constexpr int ending_signals[] = {
+    SIGSEGV,   SIGBUS,  SIGFPE,  SIGABRT, SIGILL, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
 } // namespace
 
 signal_watch::signal_watch() {
-    static_assert(sizeof watched / sizeof watched[0] == watched_count);
     if (watch_exists.exchange(true)) return; // a second watch stays inert
-
-    int ends[2];
-    if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
-        wake_read_fd_ = ends[0];
-        wake_write_fd_ = ends[1];
-        wake_write_fd = wake_write_fd_;
-    }
     break_arrived = 0;
     suspend_arrived = 0;
     continue_arrived = 0;
     resize_arrived = 0;
-
-    for (int i = 0; i < watched_count; ++i)
-        saved_[i].number = watched[i].number;
+    sigemptyset(&flag_signals);
+    any_flag_signal = false;
     install(/*for_terminal=*/false);
     installed_ = true;
 }
@@ -158,37 +108,58 @@ void signal_watch::watch_terminal() {
 }
 
 void signal_watch::install(bool for_terminal) {
-    for (int i = 0; i < watched_count; ++i) {
-        if (for_terminal_only(watched[i].what) != for_terminal) continue;
-        saved_handler& saved = saved_[i];
-        const struct sigaction ours = action_for(watched[i].what);
-        if (::sigaction(saved.number, &ours, &saved.previous) != 0) continue;
-        saved.replaced = true;
-        if (saved.previous.sa_handler == SIG_IGN) {
-            // Inherited as ignored: left so, and what our handler noted in between is forgotten.
-            saved.replaced = ::sigaction(saved.number, &saved.previous, nullptr) != 0;
-            if (!saved.replaced) forget(watched[i].what);
-        }
+    if (!for_terminal) {
+        for (const int number : break_signals)
+            install_one(number, flag_action(on_break_signal), true);
+        struct sigaction ignore {};
+        sigemptyset(&ignore.sa_mask);
+        ignore.sa_handler = SIG_IGN;
+        install_one(SIGPIPE, ignore, false);
+        return;
+    }
+    install_one(SIGTSTP, flag_action(on_suspend_signal), true);
+    install_one(SIGCONT, flag_action(on_continue_signal), true);
+    install_one(SIGWINCH, flag_action(on_resize_signal), true);
+    for (const int number : ending_signals)
+        install_one(number, ending_action(), false);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        install_one(number, ending_action(), false);
+}
+
+void signal_watch::install_one(int number, const struct sigaction& ours, bool sets_a_flag) {
+    if (number <= 0 || number >= NSIG) return;
+    saved_handler& saved = saved_[number];
+    if (saved.replaced || ::sigaction(number, &ours, &saved.previous) != 0) return;
+    saved.replaced = true;
+    if (saved.previous.sa_handler == SIG_IGN && ours.sa_handler != SIG_IGN) {
+        // Inherited as ignored: left so, and what our handler noted in between is forgotten.
+        saved.replaced = ::sigaction(number, &saved.previous, nullptr) != 0;
+        if (!saved.replaced && sets_a_flag) forget_flag_of(number);
+    }
+    if (saved.replaced && sets_a_flag) {
+        sigaddset(&flag_signals, number);
+        any_flag_signal = true;
     }
 }
 
 signal_watch::~signal_watch() {
     if (!installed_) return;
     restore();
-    wake_write_fd = -1;
-    if (wake_read_fd_ >= 0) ::close(wake_read_fd_);
-    if (wake_write_fd_ >= 0) ::close(wake_write_fd_);
     watch_exists = false;
 }
 
 void signal_watch::restore() {
-    for (saved_handler& saved : saved_) {
+    for (int number = 1; number < NSIG; ++number) {
+        saved_handler& saved = saved_[number];
         if (!saved.replaced) continue;
-        ::sigaction(saved.number, &saved.previous, nullptr);
+        ::sigaction(number, &saved.previous, nullptr);
         saved.replaced = false;
     }
+    sigemptyset(&flag_signals);
+    any_flag_signal = false;
 }
 
+bool signal_watch::break_pending() const { return installed_ && break_arrived != 0; }
 bool signal_watch::take_break() { return installed_ && take(break_arrived); }
 bool signal_watch::take_suspend() { return installed_ && take(suspend_arrived); }
 bool signal_watch::take_continued() { return installed_ && take(continue_arrived); }
@@ -205,6 +176,30 @@ void signal_watch::stop_until_continued() {
     if (::sigaction(SIGTSTP, &stop_by_default, &ours) != 0) return;
     ::raise(SIGTSTP); // the process stops in here until SIGCONT
     ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+bool signal_pending(woken_by what) {
+    if (break_arrived != 0) return true;
+    return what == woken_by::any_signal &&
+           (suspend_arrived != 0 || continue_arrived != 0 || resize_arrived != 0);
+}
+
+int poll_unless_signalled(pollfd* fds, nfds_t count, int timeout_ms, woken_by what) {
+    if (!any_flag_signal) return ::poll(fds, count, timeout_ms);
+    sigset_t before;
+    if (::sigprocmask(SIG_BLOCK, &flag_signals, &before) != 0)
+        return ::poll(fds, count, timeout_ms);
+    int result = -1;
+    if (signal_pending(what)) {
+        errno = EINTR;
+    } else {
+        const timespec limit{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+        result = ::ppoll(fds, count, timeout_ms < 0 ? nullptr : &limit, &before);
+    }
+    const int saved_errno = errno;
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    errno = saved_errno;
+    return result;
 }
 
 } // namespace octaloop

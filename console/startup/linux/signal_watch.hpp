@@ -1,7 +1,9 @@
-// The signal handlers of the run: what they catch, and the self-pipe that wakes the key wait.
+// The signal handlers of the run, and the one wait that a signal of the run ends at once.
 #pragma once
 
 #include <csignal>
+
+#include <poll.h>
 
 #include "console/startup/linux/pending_signals.hpp"
 
@@ -13,41 +15,44 @@ namespace octaloop {
 // to it through process-wide flags.
 //
 // Every run:
-// - SIGQUIT, SIGINT, SIGTERM and SIGHUP from outside stand for the break key. Their
-//   handlers only set a flag and write one byte to the wake pipe, so a key wait in poll()
-//   returns at once. The flags are acted on by the dialogue's thread, at its break check points.
+// - SIGQUIT, SIGINT, SIGTERM and SIGHUP from outside stand for the break key. Their handlers only
+//   set a flag, which the dialogue's thread acts on at its break check points. They are
+//   installed without SA_RESTART, so a read or write that blocks is interrupted by them, and
+//   every wait of the program is a poll_unless_signalled().
 // - SIGPIPE is ignored: writing to a reader that has gone away fails with EPIPE instead, which
 //   ends the program quietly.
 // A run on a terminal:
-// - SIGTSTP is a suspend, SIGCONT a continue, flags and a wake-up as above: the terminal is given
-//   back before the process stops and taken again after. SIGWINCH is a resize, the same way: the
-//   terminal's auto-wrap follows its width.
-// - SIGSEGV, SIGBUS, SIGFPE, SIGABRT and SIGILL give the terminal back (async-signal-safe calls
-//   only), then the default action runs, so the process dies of the signal with a sane terminal.
+// - SIGTSTP is a suspend, SIGCONT a continue, SIGWINCH a resize, flags as above: the terminal is
+//   given back before the process stops and taken again after, and its auto-wrap follows its
+//   width.
+// - Every other signal whose default action ends the process, and that can be caught: the crash
+//   signals (SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL) and the others (SIGUSR1, SIGUSR2, SIGALRM,
+//   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGPWR, SIGSTKFLT, SIGIO and the
+//   real-time signals) give the terminal back (async-signal-safe calls only), then the signal's
+//   default action runs, so the process ends by that signal, as its parent sees, with a sane
+//   terminal.
+// A piped run needs none of the terminal's handlers and no descriptor at all.
 // Each handler goes in with one sigaction(), which also gives the previous one back. A signal that
 // was ignored when the program started (under nohup, say) stays ignored: its previous action is
 // put back at once.
 class signal_watch final : public pending_signals {
   public:
-    // When the wake pipe cannot be made, wake_fd() is -1 and the key wait still notices a
-    // signal through its interrupted poll(), only less promptly.
     signal_watch();
     ~signal_watch();
     signal_watch(const signal_watch&) = delete;
     signal_watch& operator=(const signal_watch&) = delete;
 
-    // The read end of the self-pipe (non-blocking, close-on-exec), for the keyboard's wait.
-    int wake_fd() const { return wake_read_fd_; }
-
-    // The handlers of a run on a terminal (suspend, continue, crashes); a second call does nothing.
+    // The handlers of a run on a terminal (suspend, continue, resize, the ending signals); a
+    // second call does nothing.
     void watch_terminal();
 
     // Every handler back as it was before; a second call does nothing.
     void restore();
-    // The process ends next: destruction then leaves the handlers and the wake pipe to the
-    // system, which drops them at exit.
+    // The process ends next: destruction then leaves the handlers to the system, which drops
+    // them at exit.
     void leave_installed() { installed_ = false; }
 
+    bool break_pending() const override;
     bool take_break() override;
     bool take_suspend() override;
     bool take_continued() override;
@@ -56,21 +61,32 @@ class signal_watch final : public pending_signals {
     void stop_until_continued() override;
 
   private:
-    static constexpr int watched_count = 13;
     struct saved_handler {
-        int number = 0;
         bool replaced = false;
         struct sigaction previous {};
     };
 
-    // Installs the watched signals of `for_terminal` kind that are not installed yet.
+    // Installs the signals of `for_terminal` kind.
     void install(bool for_terminal);
+    void install_one(int number, const struct sigaction& ours, bool sets_a_flag);
 
-    saved_handler saved_[watched_count]{};
-    int wake_read_fd_ = -1;
-    int wake_write_fd_ = -1;
+    saved_handler saved_[NSIG]{}; // by signal number
     bool installed_ = false;
     bool terminal_watched_ = false;
 };
+
+// What a wait is ended by: any signal whose flag the watch sets, or a break alone (a wait that
+// cannot act on a suspend or a resize, which the next break check point does).
+enum class woken_by { any_signal, a_break };
+
+// poll() that a signal of the run ends at once, with no descriptor of its own: with the watched
+// signals blocked, one whose flag (of `what` kind) is already set fails it at once; the wait
+// itself (ppoll) lets them in, so one arriving during it fails it, and none can slip in between
+// the look at the flags and the wait. Fails with EINTR then; returns what ppoll() returns
+// otherwise. Without a watch it is a plain poll().
+int poll_unless_signalled(pollfd* fds, nfds_t count, int timeout_ms, woken_by what);
+
+// A signal of `what` kind has set its flag, and the flag has not been taken.
+bool signal_pending(woken_by what);
 
 } // namespace octaloop

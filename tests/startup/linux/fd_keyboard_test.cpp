@@ -1,5 +1,5 @@
-// The keyboard over real descriptors: pipes and files, with a wake pipe beside them. Bytes
-// arriving in pieces, the lone Esc at the end and after a pause, the end of the input, wake-ups,
+// The keyboard over real descriptors: pipes and files, and the run's signals. Bytes
+// arriving in pieces, the lone Esc at the end and after a pause, the end of the input, signals,
 // keys typed ahead, dropping what waits, and reading megabytes lazily.
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "console/startup/linux/fd_keyboard.hpp"
+#include "console/startup/linux/signal_watch.hpp"
 #include "tests/input/key_printing.hpp"
 #include "tests/startup/linux/pseudo_terminal.hpp"
 
@@ -65,7 +66,7 @@ struct test_pipe {
     }
 };
 
-// Takes keys until the input ends, skipping wake-ups.
+// Takes keys until the input ends, skipping wake-ups by signals.
 std::vector<key> keys_until_end(keyboard& keys) {
     std::vector<key> taken;
     for (;;) {
@@ -90,7 +91,7 @@ key next_key(keyboard& keys) {
 
 TEST(fd_keyboard, sequences_split_over_several_writes) {
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/false);
+    fd_keyboard keys(input.read_end, /*is_terminal=*/false);
     // The writer pauses between the pieces, so the keyboard reads them one by one and has to
     // carry each unfinished sequence over to the next read.
     std::thread writer([&] {
@@ -110,7 +111,7 @@ TEST(fd_keyboard, lone_escape_at_the_end_then_the_end_stays) {
     test_pipe input;
     input.write("12\x1b");
     input.close_write();
-    fd_keyboard keys(input.read_end, -1, false);
+    fd_keyboard keys(input.read_end, false);
     EXPECT_EQ(keys_until_end(keys), (std::vector<key>{printable('1'), printable('2'), escape}));
     EXPECT_EQ(keys.wait(), wait_result::input_ended);
     EXPECT_EQ(keys.wait(), wait_result::input_ended);
@@ -119,7 +120,7 @@ TEST(fd_keyboard, lone_escape_at_the_end_then_the_end_stays) {
 TEST(fd_keyboard, empty_input_ends_at_once) {
     test_pipe input;
     input.close_write();
-    fd_keyboard keys(input.read_end, -1, false);
+    fd_keyboard keys(input.read_end, false);
     EXPECT_EQ(keys.wait(), wait_result::input_ended);
 }
 
@@ -127,7 +128,7 @@ TEST(fd_keyboard, on_a_pipe_the_next_byte_decides_about_an_escape) {
     // No pause counts on a pipe: ESC followed later by "a" is Esc and a, however long the gap,
     // and ESC followed later by "[D" is the Left arrow.
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, false);
+    fd_keyboard keys(input.read_end, false);
     std::thread writer([&] {
         input.write("\x1b");
         std::this_thread::sleep_for(100ms); // twice the terminal's Esc wait
@@ -143,7 +144,7 @@ TEST(fd_keyboard, on_a_pipe_the_next_byte_decides_about_an_escape) {
 
 TEST(fd_keyboard, on_a_terminal_a_pause_after_escape_makes_it_a_lone_esc) {
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
     input.write("\x1b");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(next_key(keys), escape);
@@ -161,7 +162,7 @@ TEST(fd_keyboard, on_a_terminal_keys_typed_ahead_and_not_taken_stay_in_the_input
     // the dialogue never takes is left for the next reader of the terminal (the shell after the
     // program's end).
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
     const std::string typed = "7\rleft for the shell";
     input.write(typed);
     keys.count_as_typed_ahead(typed.size());
@@ -178,7 +179,7 @@ TEST(fd_keyboard, on_a_terminal_keys_typed_ahead_and_not_taken_stay_in_the_input
 // taken, and looking for it without a wait reads only what was typed after the start.
 TEST(fd_keyboard, on_a_terminal_the_break_key_is_seen_before_the_keys_around_it) {
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
     input.write("3\x1c"
                 "4\r");
     EXPECT_EQ(keys.wait(), wait_result::woken);
@@ -188,7 +189,7 @@ TEST(fd_keyboard, on_a_terminal_the_break_key_is_seen_before_the_keys_around_it)
 
 TEST(fd_keyboard, looking_for_the_break_reads_ahead_and_keeps_the_keys_in_order) {
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
     input.write("56");
     EXPECT_FALSE(keys.take_break_key());
     // Read already: the two keys come without the pipe holding them.
@@ -217,7 +218,7 @@ TEST(fd_keyboard, keys_read_ahead_from_a_terminal_go_back_to_it_at_the_end) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (::setsid() < 0 || ::ioctl(pty.slave(), TIOCSCTTY, 0) != 0) ::_exit(2);
-        fd_keyboard keys(pty.slave(), -1, /*is_terminal=*/true);
+        fd_keyboard keys(pty.slave(), /*is_terminal=*/true);
         const bool answered = keys.wait() == wait_result::key_ready &&
                               keys.take() == printable('7') &&
                               keys.wait() == wait_result::key_ready && keys.take() == enter;
@@ -233,7 +234,7 @@ TEST(fd_keyboard, keys_read_ahead_from_a_terminal_go_back_to_it_at_the_end) {
 TEST(fd_keyboard, the_break_key_is_no_key_before_raw_mode_nor_on_a_pipe) {
     {
         test_pipe input;
-        fd_keyboard keys(input.read_end, -1, /*is_terminal=*/false);
+        fd_keyboard keys(input.read_end, /*is_terminal=*/false);
         input.write("\x1c"
                     "1");
         EXPECT_EQ(next_key(keys), ignored);
@@ -243,7 +244,7 @@ TEST(fd_keyboard, the_break_key_is_no_key_before_raw_mode_nor_on_a_pipe) {
     {
         // Typed before raw mode, the terminal itself took Ctrl+\ (as its quit character).
         test_pipe input;
-        fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
         input.write("\x1c"
                     "1");
         keys.count_as_typed_ahead(2);
@@ -256,7 +257,7 @@ TEST(fd_keyboard, the_break_key_is_no_key_before_raw_mode_nor_on_a_pipe) {
 TEST(fd_keyboard, on_a_terminal_lf_is_enter_only_in_the_keys_typed_before_raw_mode) {
     // Typed before raw mode, the terminal turned Enter into LF; typed after, LF is Ctrl+J.
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
     keys.count_as_typed_ahead(3);
     input.write("2\n1\n\r");
     EXPECT_EQ(next_key(keys), printable('2'));
@@ -269,7 +270,7 @@ TEST(fd_keyboard, on_a_terminal_lf_is_enter_only_in_the_keys_typed_before_raw_mo
 // The terminal's answers at start, read among the keys typed before and while they arrive.
 TEST(fd_keyboard, answers_are_collected_and_the_keys_among_them_kept_in_order) {
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
     keys.count_as_typed_ahead(2); // "1" and an LF typed before raw mode
     input.write("1\n\x1b[5;17R2\x1b[?25;2$y\x1b[?7;1$y\x1b[?64;1;2c3");
     const terminal_found found = keys.collect_answers(5000);
@@ -289,7 +290,7 @@ TEST(fd_keyboard, answers_are_collected_and_the_keys_among_them_kept_in_order) {
 
 TEST(fd_keyboard, no_answer_ends_the_collecting_at_its_deadline_and_a_late_one_is_dropped) {
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, /*is_terminal=*/true);
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
     input.write("7");
     const auto start = std::chrono::steady_clock::now();
     const terminal_found found = keys.collect_answers(100);
@@ -302,27 +303,30 @@ TEST(fd_keyboard, no_answer_ends_the_collecting_at_its_deadline_and_a_late_one_i
     EXPECT_EQ(next_key(keys), printable('8'));
 }
 
-TEST(fd_keyboard, wake_byte_gives_woken_and_is_drained) {
+TEST(fd_keyboard, a_break_signal_before_the_wait_gives_woken) {
+    signal_watch signals;
     test_pipe input;
-    test_pipe wake;
-    fd_keyboard keys(input.read_end, wake.read_end, false);
-    wake.write("\1\1\1"); // three signals before the wait
+    fd_keyboard keys(input.read_end, false);
+    ::raise(SIGTERM);
+    ::raise(SIGTERM); // two signals before the wait count as one
     input.write("5");
     EXPECT_EQ(keys.wait(), wait_result::woken);
-    // All three wake bytes went at once: the key comes next.
+    EXPECT_TRUE(signals.take_break());
     EXPECT_EQ(next_key(keys), printable('5'));
 }
 
-TEST(fd_keyboard, wake_while_blocked_returns_at_once) {
+TEST(fd_keyboard, a_break_signal_while_blocked_returns_at_once) {
+    signal_watch signals;
     test_pipe input;
-    test_pipe wake;
-    fd_keyboard keys(input.read_end, wake.read_end, false);
+    fd_keyboard keys(input.read_end, false);
+    const pthread_t waiter = pthread_self();
     std::thread signaller([&] {
         std::this_thread::sleep_for(20ms);
-        wake.write("\1");
+        pthread_kill(waiter, SIGINT);
     });
     EXPECT_EQ(keys.wait(), wait_result::woken);
     signaller.join();
+    EXPECT_TRUE(signals.take_break());
 }
 
 // A key typed 200 ms from now is the next key, and waiting for it takes next to no processor
@@ -339,17 +343,9 @@ void expect_a_wait_without_processor_time(fd_keyboard& keys, test_pipe& input) {
 }
 
 TEST(fd_keyboard, waiting_takes_no_processor_time) {
+    signal_watch signals;
     test_pipe input;
-    test_pipe wake;
-    fd_keyboard keys(input.read_end, wake.read_end, false);
-    expect_a_wait_without_processor_time(keys, input);
-}
-
-TEST(fd_keyboard, closed_wake_pipe_is_no_endless_wake) {
-    test_pipe input;
-    test_pipe wake;
-    fd_keyboard keys(input.read_end, wake.read_end, false);
-    wake.close_write(); // poll() now reports a hang-up on the wake pipe for ever
+    fd_keyboard keys(input.read_end, false);
     expect_a_wait_without_processor_time(keys, input);
 }
 
@@ -364,7 +360,7 @@ TEST(fd_keyboard, a_signal_interrupting_the_wait_is_no_end) {
     ASSERT_EQ(sigaction(SIGUSR1, &action, &saved), 0);
 
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, false);
+    fd_keyboard keys(input.read_end, false);
     const pthread_t waiter = pthread_self();
     std::thread other([&] {
         std::this_thread::sleep_for(20ms);
@@ -380,7 +376,7 @@ TEST(fd_keyboard, a_signal_interrupting_the_wait_is_no_end) {
 TEST(fd_keyboard, keys_typed_ahead_wait_in_order) {
     test_pipe input;
     input.write("1\r\n2\n");
-    fd_keyboard keys(input.read_end, -1, false);
+    fd_keyboard keys(input.read_end, false);
     EXPECT_EQ(next_key(keys), printable('1'));
     EXPECT_EQ(next_key(keys), enter);
     // A second entry later: what was typed for it is still there.
@@ -392,7 +388,7 @@ TEST(fd_keyboard, keys_typed_ahead_wait_in_order) {
 
 TEST(fd_keyboard, drop_waiting_drops_what_is_there_without_blocking) {
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, false);
+    fd_keyboard keys(input.read_end, false);
     // More than one buffer's worth: part of it is still in the pipe when the first key is taken.
     input.write("a" + std::string(3 * fd_keyboard::buffer_size, 'b'));
     EXPECT_EQ(next_key(keys), printable('a'));
@@ -404,14 +400,15 @@ TEST(fd_keyboard, drop_waiting_drops_what_is_there_without_blocking) {
 }
 
 TEST(fd_keyboard, drop_waiting_forgets_an_unfinished_sequence) {
+    signal_watch signals;
     test_pipe input;
-    test_pipe wake;
-    fd_keyboard keys(input.read_end, wake.read_end, false);
+    fd_keyboard keys(input.read_end, false);
     input.write("a\x1b[");
     EXPECT_EQ(next_key(keys), printable('a'));
-    // The next wait decodes "\x1b[" and then finds the wake-up: the sequence is left unfinished.
-    wake.write("\1");
+    // The next wait decodes "\x1b[" and then finds the break: the sequence is left unfinished.
+    ::raise(SIGTERM);
     EXPECT_EQ(keys.wait(), wait_result::woken);
+    EXPECT_TRUE(signals.take_break());
     keys.drop_waiting();
     // So "D" is a key of its own, not the end of a Left arrow.
     input.write("D");
@@ -425,7 +422,7 @@ TEST(fd_keyboard, nul_bytes_and_invalid_utf8_are_ignored_keys) {
                                  "1\n",
                                  5));
     input.close_write();
-    fd_keyboard keys(input.read_end, -1, false);
+    fd_keyboard keys(input.read_end, false);
     EXPECT_EQ(keys_until_end(keys),
               (std::vector<key>{ignored, ignored, ignored, printable('1'), enter}));
 }
@@ -444,7 +441,7 @@ TEST(fd_keyboard, megabytes_are_read_lazily_from_a_file) {
     ASSERT_EQ(::write(fd, "\n", 1), 1);
     ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
 
-    fd_keyboard keys(fd, -1, false);
+    fd_keyboard keys(fd, false);
     for (std::size_t taken = 1; taken <= 100'000; ++taken) {
         ASSERT_EQ(next_key(keys), printable('x'));
         const off_t position = ::lseek(fd, 0, SEEK_CUR);
@@ -464,7 +461,7 @@ TEST(fd_keyboard, megabytes_are_read_lazily_from_a_file) {
 
 TEST(fd_keyboard, megabytes_through_a_pipe_arrive_whole) {
     test_pipe input;
-    fd_keyboard keys(input.read_end, -1, false);
+    fd_keyboard keys(input.read_end, false);
     const std::size_t size = 3u << 20;
     std::thread writer([&] {
         const std::string chunk(1u << 16, '7');
@@ -486,17 +483,19 @@ TEST(fd_keyboard, megabytes_through_a_pipe_arrive_whole) {
 
 // key_waiting() looks without blocking; whatever it found, wait() then gives at once.
 TEST(fd_keyboard_look_ahead, tells_whether_a_wait_would_block) {
-    test_pipe input, wake;
-    fd_keyboard keys(input.read_end, wake.read_end, /*is_terminal=*/false);
+    signal_watch signals;
+    test_pipe input;
+    fd_keyboard keys(input.read_end, /*is_terminal=*/false);
     EXPECT_FALSE(keys.key_waiting()) << "an empty pipe";
     input.write("7");
     EXPECT_TRUE(keys.key_waiting());
     EXPECT_EQ(keys.wait(), wait_result::key_ready);
     EXPECT_EQ(keys.take(), printable('7'));
     EXPECT_FALSE(keys.key_waiting());
-    wake.write("x");
-    EXPECT_TRUE(keys.key_waiting()) << "a wake-up";
+    ::raise(SIGHUP);
+    EXPECT_TRUE(keys.key_waiting()) << "a signal";
     EXPECT_EQ(keys.wait(), wait_result::woken);
+    EXPECT_TRUE(signals.take_break());
     input.write("\x1b");
     EXPECT_FALSE(keys.key_waiting()) << "an Esc that the next byte may still continue";
     input.close_write();
@@ -541,7 +540,7 @@ TEST(fd_keyboard_look_ahead, a_file_is_left_after_the_last_key_used) {
         ASSERT_EQ(::write(fd, all.data(), all.size()), static_cast<ssize_t>(all.size()));
         ASSERT_EQ(::lseek(fd, static_cast<off_t>(c.before.size()), SEEK_SET),
                   static_cast<off_t>(c.before.size()));
-        fd_keyboard keys(fd, -1, /*is_terminal=*/false);
+        fd_keyboard keys(fd, /*is_terminal=*/false);
         for (std::size_t i = 0; i < c.keys_taken; ++i) {
             ASSERT_EQ(keys.wait(), wait_result::key_ready);
             keys.take();

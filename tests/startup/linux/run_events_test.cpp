@@ -26,9 +26,12 @@ class fake_signals final : public pending_signals {
     bool suspend_arrived = false;
     bool continue_arrived = false;
     bool resize_arrived = false;
-    // What stop_until_continued() does besides logging: the continue that ends a stop.
+    // What stop_until_continued() does besides logging: the continue that ends a stop, and a
+    // break signal that came while stopped (`kill %1`: SIGTERM, then SIGCONT).
     bool continue_when_stopped = true;
+    bool break_when_stopped = false;
 
+    bool break_pending() const override { return break_arrived; }
     bool take_break() override { return take(break_arrived); }
     bool take_suspend() override { return take(suspend_arrived); }
     bool take_continued() override { return take(continue_arrived); }
@@ -37,6 +40,7 @@ class fake_signals final : public pending_signals {
     void stop_until_continued() override {
         log_->push_back("stop");
         if (continue_when_stopped) continue_arrived = true;
+        if (break_when_stopped) break_arrived = true;
     }
 
   private:
@@ -141,6 +145,23 @@ TEST_F(run_events_test, a_resize_follows_the_width_and_asks_for_no_redraw) {
     EXPECT_TRUE(events.handle_pending_events());
     EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop", "take, cursor hidden"}));
     EXPECT_FALSE(events.handle_pending_events());
+}
+
+// A break (SIGTERM, SIGHUP, SIGINT) that came while the program was stopped ends the run at the
+// continue: the terminal, the shell's again, is not taken first. Taken from a background job, it
+// would stop the program once more (SIGTTOU) instead of letting it end.
+TEST_F(run_events_test, a_break_that_came_while_stopped_wins_over_the_continue) {
+    signals.break_when_stopped = true;
+    signals.suspend_arrived = true;
+    EXPECT_FALSE(events.handle_pending_events());
+    EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop"}));
+    EXPECT_TRUE(events.take_break_request());
+    // The same after a stop of someone else's (SIGSTOP), continued with a break pending.
+    log.clear();
+    signals.break_arrived = true;
+    signals.continue_arrived = true;
+    EXPECT_FALSE(events.handle_pending_events());
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(run_events_test, nothing_pending_does_nothing) {

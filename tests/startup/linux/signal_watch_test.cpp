@@ -1,10 +1,17 @@
 // The run's signal handlers, with real signals sent to the test process itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,47 +20,82 @@
 namespace octaloop {
 namespace {
 
-bool wake_fd_readable(int fd) {
-    pollfd ready{fd, POLLIN, 0};
-    return ::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0;
+using namespace std::chrono_literals;
+
+// A pipe with nothing in it, to wait on.
+struct empty_pipe {
+    int ends[2] = {-1, -1};
+    empty_pipe() {
+        if (::pipe(ends) != 0) std::abort();
+    }
+    ~empty_pipe() {
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+};
+
+// What a wait on an empty pipe gives: "ended" when a signal ended it, "timed out", "error".
+std::string wait_on(const empty_pipe& pipe, int timeout_ms, woken_by what) {
+    pollfd input{pipe.ends[0], POLLIN, 0};
+    const int result = poll_unless_signalled(&input, 1, timeout_ms, what);
+    if (result < 0 && errno == EINTR) return "ended";
+    return result == 0 ? "timed out" : "error";
 }
 
-void drain(int fd) {
-    char buffer[64];
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
+bool blocked(int number) {
+    sigset_t now;
+    ::sigprocmask(SIG_BLOCK, nullptr, &now);
+    return sigismember(&now, number) == 1;
 }
 
 class signal_watch_test : public ::testing::TestWithParam<int> {};
 
-TEST_P(signal_watch_test, a_break_signal_sets_the_request_once_and_wakes_the_key_wait) {
+TEST_P(signal_watch_test, a_break_signal_sets_the_request_once_and_ends_a_wait) {
     signal_watch signals;
-    ASSERT_GE(signals.wake_fd(), 0);
+    empty_pipe pipe;
     EXPECT_FALSE(signals.take_break());
-    EXPECT_FALSE(wake_fd_readable(signals.wake_fd()));
+    EXPECT_EQ(wait_on(pipe, 0, woken_by::any_signal), "timed out");
 
     ::raise(GetParam());
-    EXPECT_TRUE(wake_fd_readable(signals.wake_fd()));
+    // Arrived before the wait: the wait ends at once, for a break of either kind.
+    EXPECT_TRUE(signals.break_pending());
+    EXPECT_EQ(wait_on(pipe, -1, woken_by::any_signal), "ended");
+    EXPECT_EQ(wait_on(pipe, -1, woken_by::a_break), "ended");
     EXPECT_TRUE(signals.take_break());
     EXPECT_FALSE(signals.take_break()) << "taking the request clears it";
     EXPECT_FALSE(signals.take_suspend());
     EXPECT_FALSE(signals.take_continued());
+    EXPECT_FALSE(blocked(GetParam())) << "blocked only inside the wait";
 }
 
 INSTANTIATE_TEST_SUITE_P(break_signals, signal_watch_test,
                          ::testing::Values(SIGQUIT, SIGINT, SIGTERM, SIGHUP));
 
+TEST(signal_watch, a_break_signal_during_a_wait_ends_it_at_once) {
+    signal_watch signals;
+    empty_pipe pipe;
+    const pthread_t waiter = ::pthread_self();
+    std::thread sender([&] {
+        std::this_thread::sleep_for(50ms);
+        ::pthread_kill(waiter, SIGTERM);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(wait_on(pipe, 10000, woken_by::a_break), "ended");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    sender.join();
+    EXPECT_TRUE(signals.take_break());
+}
+
 TEST(signal_watch, suspend_continue_and_resize_are_flags_of_their_own) {
     signal_watch signals;
     signals.watch_terminal();
+    empty_pipe pipe;
     ::raise(SIGTSTP); // caught: the test process does not stop
-    EXPECT_TRUE(wake_fd_readable(signals.wake_fd()));
-    drain(signals.wake_fd());
     ::raise(SIGCONT);
-    EXPECT_TRUE(wake_fd_readable(signals.wake_fd()));
-    drain(signals.wake_fd());
-    ::raise(SIGWINCH); // a resize wakes the key wait too, so the width is followed at once
-    EXPECT_TRUE(wake_fd_readable(signals.wake_fd()));
+    ::raise(SIGWINCH); // a resize ends the key wait too, so the width is followed at once
+    EXPECT_EQ(wait_on(pipe, -1, woken_by::any_signal), "ended");
+    // A wait that only a break ends goes on.
+    EXPECT_EQ(wait_on(pipe, 20, woken_by::a_break), "timed out");
     EXPECT_FALSE(signals.take_break());
     EXPECT_TRUE(signals.take_suspend());
     EXPECT_TRUE(signals.take_continued());
@@ -61,6 +103,7 @@ TEST(signal_watch, suspend_continue_and_resize_are_flags_of_their_own) {
     EXPECT_FALSE(signals.take_suspend());
     EXPECT_FALSE(signals.take_continued());
     EXPECT_FALSE(signals.take_resized());
+    EXPECT_EQ(wait_on(pipe, 0, woken_by::any_signal), "timed out");
 }
 
 TEST(signal_watch, an_early_break_can_be_forgotten) {
@@ -110,7 +153,9 @@ TEST(signal_watch, a_signal_ignored_at_start_stays_ignored_and_handlers_are_put_
 TEST(signal_watch, a_run_without_a_terminal_leaves_suspend_and_crashes_to_the_system) {
     // Compared with what was there before, not with SIG_DFL: a sanitizer run-time has handlers of
     // its own for the crash signals.
-    const int terminal_only[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGSEGV, SIGABRT};
+    const int terminal_only[] = {SIGTSTP, SIGCONT,   SIGWINCH, SIGSEGV, SIGABRT,  SIGUSR1,
+                                 SIGUSR2, SIGALRM,   SIGPROF,  SIGXCPU, SIGXFSZ,  SIGSYS,
+                                 SIGTRAP, SIGVTALRM, SIGIO,    SIGPWR,  SIGRTMIN, SIGRTMAX};
     auto handler_of = [](int number) {
         struct sigaction now {};
         ::sigaction(number, nullptr, &now);
