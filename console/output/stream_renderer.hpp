@@ -40,10 +40,11 @@ class stream_renderer final : public screen_renderer {
   private:
     // Rows held back at most: a cell back can reach no further up than the screen's window.
     static constexpr std::size_t most_held_rows = screen_rows;
-    // Cells one held row may grow to before it is sent anyway. A row of the screen is at most 80
-    // cells; only control codes that move the output position without a next-row step (which
-    // the stream does not follow) could make a longer one. Small, as every row has room for it.
-    static constexpr std::size_t most_held_cells = 240;
+    // Cells one held row may grow to before it is sent anyway: a row of the screen, at most 80
+    // cells. Only control codes that move the output position without a next-row step (which
+    // the stream does not follow) make a longer one. Small, as every row has room for it and
+    // each page of rows a run touches costs it a page fault.
+    static constexpr std::size_t most_held_cells = 80;
 
     // One row of the stream not yet sent. Columns count from where the reader's row began. The
     // cells live in the row itself, so holding and sending rows never allocates; a row is set
