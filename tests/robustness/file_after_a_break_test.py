@@ -32,6 +32,12 @@ def read_offset(pid):
     raise AssertionError("no offset in fdinfo")
 
 
+def process_state(pid):
+    """The state letter of the process (R, S, T, ...), from /proc/PID/stat."""
+    with open("/proc/%d/stat" % pid) as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0]
+
+
 class break_while_a_file_is_read(unittest.TestCase):
     def test_the_file_is_left_after_the_last_key_used(self):
         with tempfile.TemporaryFile() as answers:
@@ -46,6 +52,9 @@ class break_while_a_file_is_read(unittest.TestCase):
                 while read_offset(proc.pid) < 4 * BUFFER and time.monotonic() < deadline:
                     time.sleep(0.001)
                 proc.send_signal(signal.SIGSTOP)
+                # The signal is only sent: the offset counts once the process has stopped.
+                while process_state(proc.pid) != "T" and time.monotonic() < deadline:
+                    time.sleep(0.001)
                 stopped_at = read_offset(proc.pid)
                 self.assertLess(stopped_at, LINE, "the program was stopped inside the long line")
                 proc.send_signal(signal.SIGTERM)

@@ -129,8 +129,8 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
         if (!read_more()) {
             ended_ = true;
         } else if (woken_meanwhile()) {
-            // poll() saw only the key, but the signal came with it: the break key pressed
-            // before this key was typed must end the entry before the key shows.
+            // poll() saw only the bytes, but the signal came with them: a break must end the
+            // entry before any key of them shows.
             return wait_result::woken;
         }
     }
@@ -206,9 +206,9 @@ bool fd_keyboard::decode_held_bytes() {
 
 bool fd_keyboard::woken_meanwhile() const {
     // A signal that arrives while read() runs is handled as read() returns, so its flag is set
-    // by now. Piped input is read in large blocks and needs no such care: its keys were all
-    // there before any signal.
-    return is_terminal_ && signal_pending(woken_by::any_signal);
+    // by now. A break that came with the bytes wins over them: on a terminal they were typed
+    // after it, and a file is left just before them.
+    return signal_pending(woken_by::any_signal);
 }
 
 bool fd_keyboard::read_more(std::size_t most) {

@@ -36,9 +36,9 @@ class fd_keyboard final : public keyboard {
     // Blocks in poll_unless_signalled() (signal_watch.hpp), so a signal of the run ends the wait
     // as woken, with a timeout only while a lone Esc (or another unfinished key) waits on a
     // terminal. Keys already decodable from bytes read earlier are
-    // given first, without polling. A signal that arrived while a key was being read from a
-    // terminal is reported (woken) before that key: the key was typed after it, and a break
-    // drops it unseen.
+    // given first, without polling. A signal that arrived while bytes were being read is
+    // reported (woken) before their keys: on a terminal they were typed after it, and a break
+    // drops them unseen (a file is left just before them).
     wait_result wait() override;
     // poll() without a timeout, and a read when there are bytes.
     bool key_waiting() override;
@@ -86,7 +86,7 @@ class fd_keyboard final : public keyboard {
     std::optional<wait_result> look(bool may_block);
     // Decodes held bytes until one key or the break key is complete; true when one is.
     bool decode_held_bytes();
-    // After a read from a terminal: a signal arrived meanwhile.
+    // After a read: a signal arrived meanwhile.
     bool woken_meanwhile() const;
     // Reads what the input has now (at most `most` bytes) behind the bytes held; false at the end
     // of the input.
