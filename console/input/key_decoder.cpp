@@ -22,7 +22,57 @@ bool is_csi_intermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2
 
 } // namespace
 
-key_decoder::step key_decoder::feed(std::uint8_t byte) {
+key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
+    const bool pairs_with_cr = after_cr_;
+    after_cr_ = false;
+
+    if (is_printable(byte)) return {key{key_kind::printable, byte}};
+    if (break_keys_ && byte == ctrl_backslash) {
+        step done{};
+        done.break_key = true;
+        return done;
+    }
+    if (break_keys_ && byte == mark) {
+        state_ = state::marked;
+        sequence_length_ = 1;
+        return {};
+    }
+    switch (byte) {
+    case esc:
+        state_ = state::escape;
+        sequence_length_ = 1;
+        return {};
+    case cr: after_cr_ = newline_is_enter_; return {of_kind(key_kind::enter)};
+    case lf:
+        if (!newline_is_enter_) return {ignored_key};
+        if (pairs_with_cr) return {}; // the LF of CR LF: that Enter has been given already
+        return {of_kind(key_kind::enter)};
+    case 8:   // Ctrl+H
+    case 127: // what most terminals send for the Backspace key
+        return {of_kind(key_kind::backspace)};
+    default: break;
+    }
+    if (byte < 32) return {ignored_key};
+
+    // UTF-8: a lead byte starts a character whose continuation bytes follow; anything else from
+    // 0x80 up (a stray continuation byte, C0, C1, F5 to FF) is an invalid byte, one ignored key.
+    int continuation = 0;
+    if (byte >= 0xC2 && byte <= 0xDF)
+        continuation = 1;
+    else if (byte >= 0xE0 && byte <= 0xEF)
+        continuation = 2;
+    else if (byte >= 0xF0 && byte <= 0xF4)
+        continuation = 3;
+    if (continuation == 0) return {ignored_key};
+    state_ = state::utf8;
+    utf8_missing_ = continuation;
+    sequence_length_ = 1;
+    return {};
+}
+
+key_decoder::step key_decoder::feed(std::uint8_t byte) { return feed_byte(byte); }
+
+key_decoder::step key_decoder::feed_byte(std::uint8_t byte) {
     switch (state_) {
     case state::ground: return ground_byte(byte);
 
@@ -86,54 +136,6 @@ key_decoder::step key_decoder::marked_byte(std::uint8_t byte) {
     }
     // No mark the terminal makes: what came before is one ignored key, the byte a key of its own.
     return end_sequence(ignored_key, false);
-}
-
-key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
-    const bool pairs_with_cr = after_cr_;
-    after_cr_ = false;
-
-    if (is_printable(byte)) return {key{key_kind::printable, byte}};
-    if (break_keys_ && byte == ctrl_backslash) {
-        step done{};
-        done.break_key = true;
-        return done;
-    }
-    if (break_keys_ && byte == mark) {
-        state_ = state::marked;
-        sequence_length_ = 1;
-        return {};
-    }
-    switch (byte) {
-    case esc:
-        state_ = state::escape;
-        sequence_length_ = 1;
-        return {};
-    case cr: after_cr_ = newline_is_enter_; return {of_kind(key_kind::enter)};
-    case lf:
-        if (!newline_is_enter_) return {ignored_key};
-        if (pairs_with_cr) return {}; // the LF of CR LF: that Enter has been given already
-        return {of_kind(key_kind::enter)};
-    case 8:   // Ctrl+H
-    case 127: // what most terminals send for the Backspace key
-        return {of_kind(key_kind::backspace)};
-    default: break;
-    }
-    if (byte < 32) return {ignored_key};
-
-    // UTF-8: a lead byte starts a character whose continuation bytes follow; anything else from
-    // 0x80 up (a stray continuation byte, C0, C1, F5 to FF) is an invalid byte, one ignored key.
-    int continuation = 0;
-    if (byte >= 0xC2 && byte <= 0xDF)
-        continuation = 1;
-    else if (byte >= 0xE0 && byte <= 0xEF)
-        continuation = 2;
-    else if (byte >= 0xF0 && byte <= 0xF4)
-        continuation = 3;
-    if (continuation == 0) return {ignored_key};
-    state_ = state::utf8;
-    utf8_missing_ = continuation;
-    sequence_length_ = 1;
-    return {};
 }
 
 key_decoder::step key_decoder::csi_byte(std::uint8_t byte) {
@@ -222,32 +224,42 @@ std::optional<key> key_decoder::finish() {
 
 key_decoder::run key_decoder::feed_run(const std::uint8_t* bytes, std::size_t count, key* keys,
                                        std::size_t room) {
-    run made;
-    while (made.bytes_used < count && made.keys_made < room) {
-        const std::uint8_t byte = bytes[made.bytes_used];
-        if (state_ == state::ground && is_printable(byte)) {
-            // What ground_byte() makes of it, the way most bytes of a line go.
+    // Counted in locals and handed back at the end: this loop is the speed of reading.
+    std::size_t used = 0, made = 0, taken = 0, last_end = 0;
+    bool last_in_cr = false;
+    while (used < count && made < room) {
+        if (state_ == state::ground && is_printable(bytes[used])) {
+            // What ground_byte() makes of them, the way most bytes of a line go.
+            const std::size_t first = made;
+            do {
+                keys[made++] = key{key_kind::printable, bytes[used++]};
+            } while (used < count && made < room && is_printable(bytes[used]));
             after_cr_ = false;
-            keys[made.keys_made++] = key{key_kind::printable, byte};
-            ++made.bytes_used;
-            ++made.keys_taken;
-            made.last_key_end = made.bytes_used;
-            made.last_key_ends_in_cr = false;
+            taken += made - first;
+            last_end = used;
+            last_in_cr = false;
             continue;
         }
-        const step fed = feed(byte);
-        if (fed.byte_taken) ++made.bytes_used;
-        const std::optional<key> k = fed.produced;
-        if (!k) continue;
+        const std::uint8_t byte = bytes[used];
+        const step fed = feed_byte(byte);
+        if (fed.byte_taken) ++used;
+        if (!fed.produced) continue;
         // A byte not taken is not the key's own: it ends before it.
-        ++made.keys_taken;
-        made.last_key_end = made.bytes_used;
-        made.last_key_ends_in_cr = k->kind == key_kind::enter && fed.byte_taken && byte == cr;
-        if (k->kind == key_kind::ignored) continue;
-        keys[made.keys_made++] = *k;
-        if (k->kind == key_kind::enter) break;
+        const key k = *fed.produced;
+        ++taken;
+        last_end = used;
+        last_in_cr = k.kind == key_kind::enter && fed.byte_taken && byte == cr;
+        if (k.kind == key_kind::ignored) continue;
+        keys[made++] = k;
+        if (k.kind == key_kind::enter) break;
     }
-    return made;
+    run result;
+    result.bytes_used = used;
+    result.keys_made = made;
+    result.keys_taken = taken;
+    result.last_key_end = last_end;
+    result.last_key_ends_in_cr = last_in_cr;
+    return result;
 }
 
 void key_decoder::reset() {

@@ -106,7 +106,10 @@ class key_decoder {
         marked_zero, // 0xFF 0x00: the break condition's last 0x00 follows
     };
 
-    step ground_byte(std::uint8_t byte);
+    // feed() and feed_run() share these, inlined into both, so that a run of piped bytes pays
+    // no call per byte.
+    inline step feed_byte(std::uint8_t byte);
+    inline step ground_byte(std::uint8_t byte);
     step csi_byte(std::uint8_t byte);
     step marked_byte(std::uint8_t byte);
     // The final byte of a CSI sequence: the key or the answer the sequence was.

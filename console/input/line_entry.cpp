@@ -18,6 +18,14 @@ constexpr std::string_view erase_codes = "\x1d \x1d";
 // Keys taken at a time: whatever the keyboard holds decoded or can decode without waiting.
 constexpr std::size_t block_keys = 256;
 
+// The line as it is typed, held in place: at most input_line_limit characters.
+struct typed_line {
+    std::array<char, input_line_limit> chars;
+    std::size_t size = 0;
+
+    std::string_view text() const { return {chars.data(), size}; }
+};
+
 // The codes a block of keys echoes and erases, in their order, for the character output in one
 // text: a block of megabytes of piped junk then costs one drawing per block instead of one per
 // key. Held in place, and written out whenever the next key's codes might not fit.
@@ -30,8 +38,8 @@ class block_codes {
         codes_[size_++] = c;
     }
     // Takes the last character off the line and off the screen.
-    void erase_last(std::string& line) {
-        line.pop_back();
+    void erase_last(typed_line& line) {
+        --line.size;
         make_room(erase_codes.size());
         for (const char c : erase_codes)
             codes_[size_++] = c;
@@ -54,7 +62,7 @@ class block_codes {
 // After a suspend the shell has written its job messages and left the cursor elsewhere, most
 // often at the start of a fresh row: the entry is drawn again there, what stood before it and
 // every character typed so far, so that the echo and the erasing go on from it.
-void redraw_entry(console_output& output, std::string_view lead, const std::string& line) {
+void redraw_entry(console_output& output, std::string_view lead, std::string_view line) {
     output.screen().restart_row();
     output.write_text(lead);
     output.write_text(line);
@@ -64,7 +72,7 @@ void redraw_entry(console_output& output, std::string_view lead, const std::stri
 
 std::string read_input_line(console_output& output, keyboard& keys, break_check& breaks,
                             std::string_view lead) {
-    std::string line;
+    typed_line line;
     screen_model& screen = output.screen();
     const bool cursor_was_shown = screen.cursor_is_shown();
     if (!cursor_was_shown) screen.show_cursor(true);
@@ -76,7 +84,7 @@ std::string read_input_line(console_output& output, keyboard& keys, break_check&
     block_codes codes(output);
     for (bool entered = false; !entered;) {
         breaks.poll_break();
-        if (breaks.take_redraw_request()) redraw_entry(output, lead, line);
+        if (breaks.take_redraw_request()) redraw_entry(output, lead, line.text());
         // The prompt and the echo so far are shown whenever the entry would have to wait; keys
         // that are there already are taken first, and what they echo goes out with the rest.
         if (!keys.key_waiting()) screen.flush();
@@ -98,17 +106,17 @@ std::string read_input_line(console_output& output, keyboard& keys, break_check&
             const key k = block[i];
             switch (k.kind) {
             case key_kind::printable:
-                if (line.size() < input_line_limit) {
-                    line.push_back(static_cast<char>(k.code));
+                if (line.size < input_line_limit) {
+                    line.chars[line.size++] = static_cast<char>(k.code);
                     codes.echo(static_cast<char>(k.code));
                 }
                 break;
             case key_kind::backspace:
             case key_kind::left:
-                if (!line.empty()) codes.erase_last(line);
+                if (line.size > 0) codes.erase_last(line);
                 break;
             case key_kind::escape:
-                while (!line.empty())
+                while (line.size > 0)
                     codes.erase_last(line);
                 break;
             case key_kind::enter: entered = true; break;
@@ -121,7 +129,7 @@ std::string read_input_line(console_output& output, keyboard& keys, break_check&
     // A break or the end of the input above leaves the cursor as it is: the program's end puts
     // the console back.
     screen.show_cursor(cursor_was_shown);
-    return line;
+    return std::string(line.text());
 }
 
 } // namespace octaloop
