@@ -129,6 +129,19 @@ class phones(unittest.TestCase):
         self.assertEqual(page.screen()[ROW_40:ROW_40 + 2],
                          [FIRST + "2.5", "Frequency in MHz -- ? 7"])
 
+    def test_android_s_unidentified_key_gives_way_to_the_text_it_sends(self):
+        page = BROWSER.open(web.page_url(PAGE), width=390, height=844, phone=True)
+        page.wait_for_row("Length of Section in Feet -- ?")
+        # As Android's keyboards send a key: a key press without a key, then its text.
+        for text in ("4", ".", "5"):
+            page.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Unidentified",
+                     windowsVirtualKeyCode=229, nativeVirtualKeyCode=229)
+            page.cdp("Input.insertText", text=text)
+            page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Unidentified",
+                     windowsVirtualKeyCode=229, nativeVirtualKeyCode=229)
+        self.assertEqual(page.wait_for_row(FIRST + "4.5"), ROW_40)
+        self.assertEqual(page.evaluate("document.getElementById('entry').value"), "")
+
     def test_columns_80_on_a_phone_is_80_columns_scaled_to_the_width(self):
         page = BROWSER.open(web.page_url(PAGE, "?columns=80"), width=390, height=844, phone=True)
         self.assertEqual(page.wait_for_row(FIRST.rstrip()), ROW)
