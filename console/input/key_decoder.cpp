@@ -9,6 +9,20 @@ constexpr std::uint8_t cr = 13;
 constexpr std::uint8_t lf = 10;
 constexpr std::uint8_t ctrl_backslash = 0x1C;
 constexpr std::uint8_t mark = 0xFF;
+constexpr std::uint8_t bel = 0x07;
+constexpr std::uint8_t can = 0x18; // CAN and SUB cancel a control string
+constexpr std::uint8_t sub = 0x1A;
+
+// The C1 controls (8-bit form, and the code point of the UTF-8 form) that introduce what the
+// decoder takes whole, and the string terminator.
+constexpr std::uint8_t c1_dcs = 0x90;
+constexpr std::uint8_t c1_sos = 0x98;
+constexpr std::uint8_t c1_csi = 0x9B;
+constexpr std::uint8_t c1_st = 0x9C;
+constexpr std::uint8_t c1_osc = 0x9D;
+constexpr std::uint8_t c1_pm = 0x9E;
+constexpr std::uint8_t c1_apc = 0x9F;
+constexpr std::uint8_t utf8_c1_lead = 0xC2;
 
 key of_kind(key_kind kind) { return key{kind, 0}; }
 const key ignored_key = of_kind(key_kind::ignored);
@@ -34,14 +48,10 @@ key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
     }
     if (break_keys_ && byte == mark) {
         state_ = state::marked;
-        sequence_length_ = 1;
         return {};
     }
     switch (byte) {
-    case esc:
-        state_ = state::escape;
-        sequence_length_ = 1;
-        return {};
+    case esc: state_ = state::escape; return {};
     case cr: after_cr_ = newline_is_enter_; return {of_kind(key_kind::enter)};
     case lf:
         if (!newline_is_enter_) return {ignored_key};
@@ -53,6 +63,8 @@ key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
     default: break;
     }
     if (byte < 32) return {ignored_key};
+    // The 8-bit forms of CSI and the control strings.
+    if (byte >= 0x80 && byte <= c1_apc && start_c1(byte, /*raw=*/true)) return {};
 
     // UTF-8: a lead byte starts a character whose continuation bytes follow; anything else from
     // 0x80 up (a stray continuation byte, C0, C1, F5 to FF) is an invalid byte, one ignored key.
@@ -66,7 +78,7 @@ key_decoder::step key_decoder::ground_byte(std::uint8_t byte) {
     if (continuation == 0) return {ignored_key};
     state_ = state::utf8;
     utf8_missing_ = continuation;
-    sequence_length_ = 1;
+    utf8_c2_ = byte == utf8_c1_lead;
     return {};
 }
 
@@ -77,20 +89,22 @@ key_decoder::step key_decoder::feed_byte(std::uint8_t byte) {
     case state::ground: return ground_byte(byte);
 
     case state::escape:
-        if (byte == '[') {
-            state_ = state::csi;
-            csi_ = csi_fields{};
-            ++sequence_length_;
+        // The 7-bit forms: ESC and the letter of the C1 control, then as below.
+        switch (byte) {
+        case '[': start_csi(); return {};
+        case 'O': state_ = state::ss3; return {};
+        case ']': start_string(/*is_osc=*/true, /*raw=*/false); return {};
+        case 'P': // DCS
+        case 'X': // SOS
+        case '^': // PM
+        case '_': // APC
+            start_string(/*is_osc=*/false, /*raw=*/false);
             return {};
+        default: break;
         }
-        if (byte == 'O') {
-            state_ = state::ss3;
-            ++sequence_length_;
-            return {};
-        }
-        // Only "[" and "O" continue an escape sequence. After any other byte the ESC was the Esc
-        // key, and the byte is the next key: "12", Esc, "2" typed quickly enters 2, and Alt+2
-        // (which terminals send as ESC and "2") clears the answer and types the 2.
+        // No other byte continues an escape sequence. After it the ESC was the Esc key, and the
+        // byte is the next key: "12", Esc, "2" typed quickly enters 2, and Alt+2 (which
+        // terminals send as ESC and "2") clears the answer and types the 2.
         return end_sequence(of_kind(key_kind::escape), false);
 
     case state::csi: return csi_byte(byte);
@@ -106,8 +120,9 @@ key_decoder::step key_decoder::feed_byte(std::uint8_t byte) {
 
     case state::utf8:
         if (byte >= 0x80 && byte <= 0xBF) {
+            // 0xC2 and 0x80 to 0x9F: a C1 control in its UTF-8 form.
+            if (utf8_c2_ && byte <= c1_apc && start_c1(byte, /*raw=*/false)) return {};
             if (--utf8_missing_ == 0) return end_sequence(ignored_key, true);
-            ++sequence_length_;
             return {};
         }
         // A character cut short: what came of it is one invalid (ignored) key.
@@ -115,8 +130,68 @@ key_decoder::step key_decoder::feed_byte(std::uint8_t byte) {
 
     case state::marked:
     case state::marked_zero: return marked_byte(byte);
+
+    case state::string:
+    case state::string_escape:
+    case state::string_c2: return string_byte(byte);
     }
     return {};
+}
+
+void key_decoder::start_csi() {
+    state_ = state::csi;
+    csi_ = csi_fields{};
+}
+
+void key_decoder::start_string(bool is_osc, bool raw) {
+    state_ = state::string;
+    string_osc_ = is_osc;
+    string_raw_ = raw;
+}
+
+bool key_decoder::start_c1(std::uint8_t control, bool raw) {
+    switch (control) {
+    case c1_csi: start_csi(); return true;
+    case c1_osc: start_string(/*is_osc=*/true, raw); return true;
+    case c1_dcs:
+    case c1_sos:
+    case c1_pm:
+    case c1_apc: start_string(/*is_osc=*/false, raw); return true;
+    default: return false;
+    }
+}
+
+key_decoder::step key_decoder::string_byte(std::uint8_t byte) {
+    // What a control string holds is nobody's key: the whole string, however long, gives
+    // nothing, and only its terminator is looked for.
+    if (state_ == state::string_escape) {
+        if (byte == '\\') return end_sequence_with_nothing();
+        // ESC and another byte: the string ends without its terminator, and the ESC begins the
+        // escape sequence the byte continues.
+        state_ = state::escape;
+        return feed_byte(byte);
+    }
+    if (state_ == state::string_c2) {
+        if (byte == c1_st) return end_sequence_with_nothing();
+        state_ = state::string; // the 0xC2 was text of the string; the byte is as any other
+    }
+    // The break key and the terminal's break mark are looked for even here, so that a string
+    // left open (Alt+] on a terminal that sends Esc for Alt) can never hide them: they cut it.
+    if (break_keys_ && (byte == ctrl_backslash || byte == mark))
+        return end_sequence(ignored_key, false);
+    switch (byte) {
+    case esc: state_ = state::string_escape; return {};
+    case utf8_c1_lead: state_ = state::string_c2; return {};
+    case can:
+    case sub: return end_sequence_with_nothing();
+    case bel:
+        if (string_osc_) return end_sequence_with_nothing();
+        return {};
+    case c1_st:
+        if (string_raw_) return end_sequence_with_nothing();
+        return {};
+    default: return {};
+    }
 }
 
 key_decoder::step key_decoder::marked_byte(std::uint8_t byte) {
@@ -125,7 +200,6 @@ key_decoder::step key_decoder::marked_byte(std::uint8_t byte) {
         if (byte == mark) return end_sequence(ignored_key, true);
         if (byte == 0) {
             state_ = state::marked_zero;
-            ++sequence_length_;
             return {};
         }
     } else if (byte == 0) {
@@ -142,9 +216,8 @@ key_decoder::step key_decoder::csi_byte(std::uint8_t byte) {
     if (is_csi_final(byte)) {
         // "ESC [ [" is no sequence of its own: the Linux console sends it before one more byte
         // for F1 to F5.
-        if (byte == '[' && sequence_length_ == 2) {
+        if (byte == '[' && !csi_.any_byte) {
             state_ = state::csi_bracket;
-            ++sequence_length_;
             return {};
         }
         return csi_final(byte);
@@ -152,7 +225,7 @@ key_decoder::step key_decoder::csi_byte(std::uint8_t byte) {
     if (is_csi_parameter(byte)) {
         if (csi_.intermediate) {
             csi_.unusual = true; // parameters after an intermediate: no form anyone sends
-        } else if (byte == '?' && sequence_length_ == 2) {
+        } else if (byte == '?' && !csi_.any_byte) {
             csi_.private_marker = true;
         } else if (byte == ';') {
             ++csi_.parameter_index;
@@ -173,7 +246,7 @@ key_decoder::step key_decoder::csi_byte(std::uint8_t byte) {
         // it is one ignored key, and the byte is decoded on its own.
         return end_sequence(ignored_key, false);
     }
-    if (sequence_too_long()) return end_sequence(ignored_key, true);
+    csi_.any_byte = true;
     return {};
 }
 
@@ -207,12 +280,14 @@ key_decoder::step key_decoder::csi_final(std::uint8_t byte) {
     return end_sequence(ignored_key, true);
 }
 
-bool key_decoder::sequence_too_long() { return ++sequence_length_ >= longest_sequence; }
-
 key_decoder::step key_decoder::end_sequence(key k, bool byte_taken) {
     state_ = state::ground;
-    sequence_length_ = 0;
     return {k, byte_taken};
+}
+
+key_decoder::step key_decoder::end_sequence_with_nothing() {
+    state_ = state::ground;
+    return {};
 }
 
 std::optional<key> key_decoder::finish() {
@@ -264,7 +339,6 @@ key_decoder::run key_decoder::feed_run(const std::uint8_t* bytes, std::size_t co
 
 void key_decoder::reset() {
     state_ = state::ground;
-    sequence_length_ = 0;
     after_cr_ = false;
 }
 

@@ -28,10 +28,10 @@ struct terminal_report {
 
 class key_decoder {
   public:
-    // An escape sequence (or an unfinished UTF-8 character) longer than this is ended as one
-    // ignored key at its last byte, and the bytes after it are decoded afresh: garbage such as
-    // "\x1b[" followed by megabytes of digits can neither grow memory nor swallow the rest.
-    static constexpr int longest_sequence = 64;
+    // Escape sequences and control strings of any length are taken whole: a CSI sequence up to
+    // its final byte, an OSC, DCS, SOS, PM or APC string up to its terminator (ST, and BEL for
+    // OSC), each in its 7-bit form (ESC and a letter), its 8-bit form (one C1 byte) and its
+    // UTF-8 form (a C1 code point), while holding only a few fields, never the bytes.
 
     // `newline_is_enter`: for piped input, where lines end in LF or CR LF. Then LF is Enter too,
     // and an LF directly after a CR belongs to that CR's Enter. On a terminal in raw mode Enter
@@ -55,18 +55,20 @@ class key_decoder {
         // False when the byte could not continue the pending sequence: `produced` is the key the
         // sequence ended as (a lone Esc, or an ignored key), and the same byte must be fed again.
         bool byte_taken = true;
-        // A terminal's answer this byte completed. It is no key: `produced` is empty then.
+        // A terminal's answer this byte completed. It is no key: `produced` is empty then. A
+        // control string (an OSC, DCS, SOS, PM or APC string) gives nothing either.
         std::optional<terminal_report> report{};
         // The byte completed the break key. It is no key either: it never reaches line entry.
         bool break_key = false;
     };
 
     // Feeds one byte. Every byte ends up in exactly one key, in the LF of a CR LF, in a
-    // terminal's answer, or in the break key.
+    // terminal's answer, in a control string, or in the break key.
     step feed(std::uint8_t byte);
 
     // True while the bytes fed so far are the start of a key not yet given: a lone Esc that may
-    // still become an escape sequence, a partial sequence or a partial UTF-8 character.
+    // still become an escape sequence, a partial sequence or control string, or a partial UTF-8
+    // character.
     bool has_pending() const { return state_ != state::ground; }
 
     // Ends a pending key because nothing more is coming for now (a pause on a terminal, the end
@@ -97,13 +99,16 @@ class key_decoder {
   private:
     enum class state {
         ground,
-        escape,      // ESC seen
-        csi,         // ESC [ and parameter or intermediate bytes
-        csi_bracket, // ESC [ [ (the Linux console's F1 to F5: one byte follows)
-        ss3,         // ESC O
-        utf8,        // a lead byte, continuation bytes still due
-        marked,      // 0xFF from a terminal that marks its break condition
-        marked_zero, // 0xFF 0x00: the break condition's last 0x00 follows
+        escape,        // ESC seen
+        csi,           // ESC [ (or CSI) and parameter or intermediate bytes
+        csi_bracket,   // ESC [ [ (the Linux console's F1 to F5: one byte follows)
+        ss3,           // ESC O
+        utf8,          // a lead byte, continuation bytes still due
+        marked,        // 0xFF from a terminal that marks its break condition
+        marked_zero,   // 0xFF 0x00: the break condition's last 0x00 follows
+        string,        // an OSC, DCS, SOS, PM or APC string, up to its terminator
+        string_escape, // ESC inside a control string: a backslash after it makes ST
+        string_c2,     // 0xC2 inside a control string: 0x9C makes ST in UTF-8
     };
 
     // feed() and feed_run() share these, inlined into both, so that a run of piped bytes pays
@@ -112,19 +117,27 @@ class key_decoder {
     inline step ground_byte(std::uint8_t byte);
     step csi_byte(std::uint8_t byte);
     step marked_byte(std::uint8_t byte);
+    step string_byte(std::uint8_t byte);
+    // A C1 control that introduces a CSI sequence or a control string starts it; `raw` for its
+    // 8-bit form, where the 8-bit ST (0x9C) ends a string too. False for any other control.
+    bool start_c1(std::uint8_t control, bool raw);
+    void start_csi();
+    void start_string(bool is_osc, bool raw);
     // The final byte of a CSI sequence: the key or the answer the sequence was.
     step csi_final(std::uint8_t byte);
     // Ends the pending sequence as `k` and returns to the ground state.
     step end_sequence(key k, bool byte_taken);
-    // Counts one more byte of the pending sequence; true when it has reached the length bound.
-    bool sequence_too_long();
+    // Ends a control string, which makes no key.
+    step end_sequence_with_nothing();
 
     bool newline_is_enter_;
     bool break_keys_ = false;
     state state_ = state::ground;
     bool after_cr_ = false;   // the previous byte was a CR that gave Enter (piped input)
-    int sequence_length_ = 0; // bytes of the pending sequence so far
     int utf8_missing_ = 0;    // continuation bytes still due
+    bool utf8_c2_ = false;    // the pending UTF-8 character began with 0xC2 (C1 code points)
+    bool string_osc_ = false; // the control string is an OSC, which BEL ends too
+    bool string_raw_ = false; // the control string began in its 8-bit form
     // What tells a (possibly modified) Left arrow "ESC [ D", "ESC [ 1 ; 5 D" and the terminal's
     // answers from every other CSI sequence.
     struct csi_fields {
@@ -132,7 +145,8 @@ class key_decoder {
         static constexpr int parameter_limit = 100000;
         int parameters[kept_parameters] = {0, 0}; // the first two, as far as they have come
         int parameter_index = 0;                  // how many ';' came
-        bool private_marker = false;              // "?" right after "ESC ["
+        bool any_byte = false;                    // a byte came after the introducer
+        bool private_marker = false;              // "?" right after the introducer
         bool intermediate = false;                // a byte from 0x20 to 0x2F came
         // Anything else: another marker, ':', an intermediate other than one "$", parameters
         // after an intermediate.

@@ -1,5 +1,6 @@
 // The key decoder: which bytes make which key, on a terminal and on piped input, whole sequences
-// and sequences cut anywhere, the lone Esc, and the bound on garbage.
+// and sequences cut anywhere, control strings and answers of any length, the lone Esc, and
+// garbage.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,14 @@ struct decoder_case {
 };
 
 std::string with_nul(std::string text) { return text + std::string(1, '\0'); }
+
+// The device attributes of a terminal that reports many features: far more than 64 bytes.
+const std::string long_attributes = [] {
+    std::string answer = "\x1b[?65";
+    for (int feature = 1; feature <= 40; ++feature)
+        answer += ";" + std::to_string(feature);
+    return answer + "c";
+}();
 
 const decoder_case decoder_cases[] = {
     {"printable lowest, digit, highest",
@@ -157,6 +166,70 @@ const decoder_case decoder_cases[] = {
      {ignored, printable('5')},
      {ignored, printable('5')}},
     {"a UTF-8 character cut by the end", "\xf0\x9f", {ignored}, {ignored}},
+    {"a device attributes answer of more than 64 bytes is no key", long_attributes, {}, {}},
+    {"keys around a long answer stay as typed",
+     "1" + long_attributes + "2",
+     {printable('1'), printable('2')},
+     {printable('1'), printable('2')}},
+    {"a CSI sequence of any length is one key",
+     "\x1b[" + std::string(1000, '1') + "D",
+     {ignored},
+     {ignored}},
+    {"the 8-bit CSI: device attributes", "\x9b?64;1;2c", {}, {}},
+    {"the 8-bit CSI: the Left arrow",
+     "\x9b"
+     "D",
+     {left},
+     {left}},
+    {"CSI as a UTF-8 C1 code point: a cursor position report",
+     "\xc2\x9b"
+     "24;80R",
+     {},
+     {}},
+    {"OSC ended by BEL (a colour answer)", "\x1b]11;rgb:0000/0000/0000\x07", {}, {}},
+    {"OSC ended by ST", "\x1b]0;a title\x1b\\", {}, {}},
+    {"OSC with UTF-8 text, a 0x9C continuation byte among it",
+     "\x1b]2;" + std::string(100, 'x') + "\xc3\xa9\xc4\x9c\x07",
+     {},
+     {}},
+    {"DCS ended by ST (a setting's answer)", "\x1bP1$r0m\x1b\\", {}, {}},
+    {"DCS goes on past a BEL",
+     "\x1bPq\x07"
+     "12\x1b\\",
+     {},
+     {}},
+    {"SOS, PM and APC ended by ST", "\x1bXa\x1b\\\x1b^b\x1b\\\x1b_c\x1b\\", {}, {}},
+    {"8-bit OSC and DCS ended by the 8-bit ST",
+     "\x9d"
+     "0;t\x9c\x90"
+     "1$r\x9c",
+     {},
+     {}},
+    {"8-bit SOS, PM and APC",
+     "\x98"
+     "a\x9c\x9e"
+     "b\x9c\x9f"
+     "c\x9c",
+     {},
+     {}},
+    {"OSC and DCS as UTF-8 C1 code points, ended by the UTF-8 ST",
+     "\xc2\x9d"
+     "0;\xc3\xa9\xc2\x9c\xc2\x90"
+     "1$r\xc2\x9c",
+     {},
+     {}},
+    {"a string of 5000 bytes among keys",
+     "1\x1b_" + std::string(5000, 'z') + "\x1b\\2",
+     {printable('1'), printable('2')},
+     {printable('1'), printable('2')}},
+    {"a string cancelled by CAN, then a digit",
+     "\x1b]0;x\x18"
+     "5",
+     {printable('5')},
+     {printable('5')}},
+    {"an ESC in a string begins the next sequence", "\x1bPq\x1b[D", {left}, {left}},
+    {"Alt+] then a pause is one key, as Alt+[ is", "\x1b]", {ignored}, {ignored}},
+    {"a stray ST is an ignored key", "\x9c", {ignored}, {ignored}},
     {"NUL", with_nul(""), {ignored}, {ignored}},
     {"Ctrl+C, Tab, Ctrl+Z and the other control codes", "\x01\x03\x07\x09\x0b\x0c\x0e\x1a\x1f",
      std::vector<key>(9, ignored), std::vector<key>(9, ignored)},
@@ -184,6 +257,14 @@ TEST(key_decoder, answers_give_their_values) {
               (std::vector<terminal_report>{{kind::mode_state, 25, 2}, {kind::mode_state, 7, 1}}));
     EXPECT_EQ(reports_of("\x1b[?1;2c"),
               (std::vector<terminal_report>{{kind::device_attributes, 0, 0}}));
+    // However long, and in the 8-bit and UTF-8 forms, an answer is read the same.
+    EXPECT_EQ(reports_of(long_attributes),
+              (std::vector<terminal_report>{{kind::device_attributes, 0, 0}}));
+    EXPECT_EQ(reports_of("\x9b"
+                         "24;80R\xc2\x9b?25;2$y\x9b?1;2c"),
+              (std::vector<terminal_report>{{kind::cursor_position, 24, 80},
+                                            {kind::mode_state, 25, 2},
+                                            {kind::device_attributes, 0, 0}}));
     // A row or column of many digits stops growing instead of overflowing.
     const std::vector<terminal_report> huge = reports_of("\x1b[99999999999;1R");
     ASSERT_EQ(huge.size(), 1u);
@@ -292,6 +373,8 @@ const break_case break_cases[] = {
      "i5", "ii5"},
     {"Esc, then the break key", "\x1b\x1c", "EB", "Ei"},
     {"a sequence cut by the break key", "\x1b[1\x1c", "iB", "ii"},
+    {"an open string cut by the break key", "\x1b]0;x\x1c", "iB", "i"},
+    {"an open string cut by the break condition", std::string("\x1bPq\xff\0\0", 6), "iB", "i"},
 };
 
 TEST(key_decoder, the_break_key_comes_only_from_a_terminal) {
@@ -347,43 +430,28 @@ TEST(key_decoder, reset_forgets_a_pending_sequence_and_the_cr) {
     EXPECT_EQ(decode(decoder, "\nD"), (std::vector<key>{enter, printable('D')}));
 }
 
-// An unterminated sequence ends as one ignored key once it reaches the bound; what follows is
-// decoded on its own, so the decoder never holds more than the bound.
-TEST(key_decoder, endless_csi_is_cut_at_the_bound) {
-    const std::string garbage = "\x1b[" + std::string(1000, '1') + "D";
-    key_decoder decoder(true);
-    std::size_t first_key_at = 0;
-    for (; first_key_at < garbage.size(); ++first_key_at) {
-        if (decoder.feed(static_cast<std::uint8_t>(garbage[first_key_at])).produced) break;
-    }
-    EXPECT_EQ(first_key_at, static_cast<std::size_t>(key_decoder::longest_sequence - 1));
-
-    // ESC, '[' and 62 digits made the one ignored key; the other 938 digits and the D are typed.
-    const std::vector<key> keys = decode_piped(garbage);
-    ASSERT_EQ(keys.size(), 1u + 938u + 1u);
-    EXPECT_EQ(keys.front(), ignored);
-    EXPECT_EQ(keys[1], printable('1'));
-    EXPECT_EQ(keys.back(), printable('D'));
-}
-
-TEST(key_decoder, megabytes_of_garbage_give_keys_as_they_go) {
+TEST(key_decoder, megabytes_of_garbage_are_all_taken_and_keep_giving_keys) {
     // Random-looking bytes of every value: each byte is consumed (possibly after one hand-back),
-    // and the keys come at least once per bound, never all at the end.
+    // the keys keep coming, and nothing is left pending after the end.
     key_decoder decoder(true);
     std::uint32_t state = 12345;
-    std::size_t since_last_key = 0;
-    for (int i = 0; i < 2'000'000; ++i) {
+    std::size_t keys = 0;
+    constexpr int bytes = 2'000'000;
+    for (int i = 0; i < bytes; ++i) {
         state = state * 1103515245u + 12345u;
         const auto byte = static_cast<std::uint8_t>(state >> 16);
         key_decoder::step step = decoder.feed(byte);
         if (!step.byte_taken) {
             ASSERT_TRUE(step.produced);
+            ++keys;
             step = decoder.feed(byte);
             ASSERT_TRUE(step.byte_taken);
         }
-        since_last_key = step.produced ? 0 : since_last_key + 1;
-        ASSERT_LT(since_last_key, static_cast<std::size_t>(key_decoder::longest_sequence));
+        if (step.produced) ++keys;
     }
+    EXPECT_GT(keys, static_cast<std::size_t>(bytes / 4));
+    decoder.finish();
+    EXPECT_FALSE(decoder.has_pending());
 }
 
 } // namespace

@@ -227,6 +227,35 @@ TEST(answering_terminal, keys_typed_before_and_among_the_answers_stay_in_order) 
     EXPECT_NE(shown.find("Capacitor Voltage =  3819.80810546875"), std::string::npos);
 }
 
+// Answers and control strings of any length, 7-bit and 8-bit, among the keys: none of their bytes
+// reaches an answer.
+TEST(answering_terminal, long_answers_and_control_strings_never_reach_an_answer) {
+    // A terminal reporting many features: device attributes of well over 64 bytes.
+    std::string attributes = "\x1b[?65";
+    for (int feature = 1; feature <= 30; ++feature)
+        attributes += ";" + std::to_string(feature);
+    attributes += "c";
+    ASSERT_GT(attributes.size(), 64u);
+    program_on_a_pty run;
+    run.read_until(queries);
+    run.type("\x1b[5;17R\x1b[?25;1$y\x1b[?7;1$y" + attributes);
+    run.read_until_shown(first_prompt);
+    // Late answers of every kind while the first answer is typed: the same long attributes in the
+    // 8-bit form, an OSC colour answer ended by ST and one ended by BEL, a DCS answer, and an
+    // 8-bit OSC ended by the 8-bit ST.
+    run.type("2" + attributes + "\x9b?65;1;9c\x1b]11;rgb:ffff/ffff/ffff\x1b\\1");
+    run.type("\x1b]10;rgb:0000/0000/0000\x07\x1bP1$r0m\x1b\\\x9d"
+             "4;1;rgb:0/0/0\x9c\r");
+    run.read_until_shown("Frequency in MHz -- ? ");
+    run.type("14\r0.75\r100\r");
+    ASSERT_EQ(run.wait_for_exit(), 0);
+    const std::string shown = without_csi(run.seen());
+    EXPECT_NE(shown.find(std::string(first_prompt) + "21\r\r\nFrequency in MHz -- ? 14\r\r\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Radiation Resistance = "), std::string::npos) << shown;
+}
+
 TEST(answering_terminal, nothing_answered_costs_one_bounded_wait_then_column_0) {
     program_on_a_pty run;
     run.read_until(queries);
