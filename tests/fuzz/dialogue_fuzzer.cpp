@@ -4,8 +4,12 @@
 // listing or one error report, in the order and with the texts the dialogue has.
 //
 // Input layout: byte 0 chooses the run (bit 0: 40 columns instead of 80; bits 1 to 5: the start
-// row, taken modulo 25; bit 6: the software path instead of the x87 unit; bit 7: the terminal
-// renderer instead of the stream renderer behind the model); the rest is the piped input.
+// row, taken modulo 25; bit 6: the software path instead of the x87 unit; bit 7: a terminal
+// instead of a pipe); the rest is the input. A terminal run draws with the terminal renderer
+// behind the model and reads its keys as a terminal in raw mode sends them (CR is Enter, the
+// byte 0x1C the break key), and start-up first collects the terminal's answers to its queries
+// from the input, among keys typed meanwhile; a cursor position among them says where the output
+// begins.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,6 +27,7 @@
 #include "console/output/stream_renderer.hpp"
 #include "console/output/terminal_renderer.hpp"
 #include "console/startup/linux/fd_keyboard.hpp"
+#include "console/startup/linux/terminal_found.hpp"
 #include "console/startup/program_end.hpp"
 #include "console/startup/run_time/run_time.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
@@ -36,6 +41,8 @@ namespace {
 
 // A pipe holds this much without a reader; the keys are written before the run starts.
 constexpr std::size_t most_piped_bytes = 60000;
+// The wait for the terminal's answers; the input is all there, so it never runs out.
+constexpr int answer_wait_ms = 50;
 
 constexpr std::string_view banner[] = {
     "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL",
@@ -225,6 +232,29 @@ void check_outline(const run_outline& o, const std::vector<expected_line>& lines
 #endif
 }
 
+// What a terminal's bytes make as keys, and whether the break key is among them.
+struct terminal_keys {
+    std::vector<key> keys;
+    bool break_key = false;
+};
+
+terminal_keys decode_terminal(const std::uint8_t* data, std::size_t size) {
+    key_decoder decoder(/*newline_is_enter=*/false);
+    decoder.set_break_keys(true);
+    terminal_keys made;
+    for (std::size_t i = 0; i < size;) {
+        const key_decoder::step s = decoder.feed(data[i]);
+        if (s.produced) made.keys.push_back(*s.produced);
+        if (s.break_key) made.break_key = true;
+        if (s.byte_taken)
+            ++i;
+        else
+            require(s.produced.has_value(), "a byte is given back only with the key it ended");
+    }
+    if (const auto last = decoder.finish()) made.keys.push_back(*last);
+    return made;
+}
+
 class pipe_input {
   public:
     explicit pipe_input(std::string_view bytes) {
@@ -262,13 +292,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  std::min(size - 1, most_piped_bytes));
 
     pipe_input input(piped);
-    fd_keyboard keys(input.read_end(), /*is_terminal=*/false);
+    fd_keyboard keys(input.read_end(), terminal);
+    // A terminal answers the start-up queries first, among keys typed meanwhile; where it
+    // reports its cursor, the output begins there.
+    int start_column = 0;
+    int row = start_row;
+    if (terminal) {
+        const terminal_found found = keys.collect_answers(answer_wait_ms);
+        if (found.cursor_column) {
+            const start_position start = start_position_for(found, width);
+            require(start.row >= 0 && start.row < screen_rows && start.column >= 0 &&
+                        start.column < width,
+                    "the output begins on the screen");
+            row = start.row;
+            start_column = start.column;
+        }
+    }
     memory_sink sink;
     stream_renderer stream(sink);
     terminal_renderer drawn(sink);
     transcript_renderer transcript(width, terminal ? static_cast<screen_renderer*>(&drawn)
                                                    : static_cast<screen_renderer*>(&stream));
-    screen_model screen(width, start_row, 0, &transcript);
+    screen_model screen(width, row, start_column, &transcript);
     run_time run(software ? software_unit() : x87_unit(), screen, keys);
 
     // The dialogue returns after its last result line, or ends through program_end().
@@ -283,9 +328,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(run.math().pending_fault() == 0, "no fault is left pending at the end");
 
     const run_outline o = outline_of(transcript.program_text());
-    const std::vector<expected_line> lines = expected_lines(
-        decode_piped(reinterpret_cast<const std::uint8_t*>(piped.data()), piped.size()));
-    check_outline(o, lines);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(piped.data());
+    if (terminal) {
+        const terminal_keys typed = decode_terminal(bytes, piped.size());
+        // The break key drops the keys read with it and ends the run at whatever point it is
+        // seen (or is forgotten, typed before the dialogue began): the outline is all there is
+        // to hold it against. Without one, the answers change nothing of the lines the keys
+        // make.
+        if (!typed.break_key) check_outline(o, expected_lines(typed.keys));
+    } else {
+        check_outline(o, expected_lines(decode_piped(bytes, piped.size())));
+    }
     switch (o.how) {
     case ending::input_ended:
         require(keys.wait() == keyboard::wait_result::input_ended,

@@ -86,16 +86,22 @@ def answers(lines, end="\n"):
     return keys("".join(line + end for line in lines))
 
 
-# dialogue: byte 0 the run (width, start row, unit, renderer), then the piped input.
+# dialogue: byte 0 the run (width, start row, unit, a terminal), then the input: on a terminal
+# the terminal's answers to the start-up queries come in it too, among the keys.
 def run(width40=False, row=23, software=False, terminal=False):
     return bytes([(1 if width40 else 0) | ((row % 25) << 1) | (0x40 if software else 0) |
                   (0x80 if terminal else 0)])
+
+# A terminal's answers to the start-up queries: the cursor at row 5, column 17, both modes set,
+# and device attributes of a terminal reporting many features (far more than 64 bytes).
+LONG_ATTRIBUTES = ESC + "[?65;" + ";".join(str(n) for n in range(1, 41)) + "c"
+XTERM_ANSWERS = ESC + "[5;17R" + ESC + "[?25;1$y" + ESC + "[?7;1$y" + LONG_ATTRIBUTES
 
 
 DIALOGUE = {
     "first_worked_example": run() + answers(FIRST),
     "second_worked_example_40_software_terminal": run(True, 0, True, True) +
-        answers(["1", "7", ".5", "50"]),
+        answers(["1", "7", ".5", "50"], "\r"),
     "crlf_and_no_last_newline": run() + keys("2\r\n14\r\n0.75\r\n100"),
     "started_on_row_24": run(row=24) + answers(FIRST),
     "edited_answers": run(software=True) +
@@ -104,7 +110,22 @@ DIALOGUE = {
     "input_ends_at_the_third_question": run() + answers(["2", "14"]),
     "no_input": run(),
     "garbage_between_answers": run(terminal=True) +
-        b"\xff\xfe2\n\x00\x0014\n" + keys(ESC + "[A0.75\n" + ESC + "OP100\n"),
+        b"\xff\xfe2\r\x00\x0014\r" + keys(ESC + "[A0.75\r" + ESC + "OP100\r"),
+    # A terminal's answers and control strings among the keys, and the break key.
+    "terminal_answers_then_the_answers": run(terminal=True) + keys(XTERM_ANSWERS) +
+        answers(FIRST, "\r"),
+    "keys_among_the_terminal_answers": run(terminal=True) +
+        keys("2" + ESC + "[5;17R\r1" + ESC + "[?25;2$y" + LONG_ATTRIBUTES + "4\r0.75\r100\r"),
+    "control_strings_in_the_answers": run(terminal=True) +
+        keys(XTERM_ANSWERS + "2" + ESC + "]11;rgb:ffff/ffff/ffff" + ESC + "\\\r1" + ESC +
+             "]10;rgb:0/0/0\x07" + ESC + "P1$r0m" + ESC + "\\4\r" + ESC + "_apc" + ESC +
+             "\\0.75\r100\r"),
+    "eight_bit_strings_in_the_answers": run(True, 3, terminal=True) +
+        b"\x9b5;1R\x9b?1;2c2\x9d0;title\x9c\r\xc2\x9b?65;1c14\xc2\x90q\xc2\x9c\r" +
+        b"\x98sos\x9c\x9epm\x9c\x9fapc\x9c0.75\r100\r",
+    "break_key_at_the_second_question": run(terminal=True) + keys(XTERM_ANSWERS + "2\r1\x1c4\r"),
+    "break_key_in_an_open_string": run(terminal=True) +
+        keys(XTERM_ANSWERS + "2\r" + ESC + "]0;x\x1c" + "14\r"),
     # Stops: (error, location) in the name.
     "diameter_zero_11_397": run() + answers(["2", "14", "0", "100"]),
     "side_too_large_6_63": run() + answers(["1E39"]),
