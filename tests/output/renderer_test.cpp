@@ -47,6 +47,31 @@ TEST(terminal_renderer, draws_relative_to_the_cursor_with_escape_sequences) {
                                     "\x1b[1A\x1b[40G"); // up one row, last column
 }
 
+// On a terminal of 40 columns under an 80-column screen the terminal wraps by itself: a move is
+// counted in its rows. 42 characters from column 0 take two terminal rows; erasing the last
+// three goes back across the terminal's wrap, and in its last column the terminal holds the
+// wrap of the blank just written, so the move back stays on that row.
+TEST(terminal_renderer, on_a_narrower_terminal_moves_are_counted_in_its_rows) {
+    memory_sink sink;
+    terminal_renderer renderer(sink);
+    renderer.set_widths(80, 40);
+    screen_model screen(80, 0, 0, &renderer);
+    screen.write_text(std::string(42, 'x'));
+    screen.flush();
+    sink.clear();
+    screen.write_text("\x1d \x1d\x1d \x1d\x1d \x1d");
+    screen.flush();
+    EXPECT_EQ(sink.delivered(), "\x1b[2G \x1b[2G"            // column 41: the second terminal row
+                                "\x1b[1G \x1b[1G"            // column 40: its first cell
+                                "\x1b[1A\x1b[40G \x1b[40G"); // column 39: the row above, last cell
+    // A whole screen row fills two terminal rows: from the next screen row, back to the last
+    // cell of this one is one terminal row up.
+    sink.clear();
+    screen.write_text(std::string(41, 'y') + "\x1d");
+    screen.flush();
+    EXPECT_EQ(sink.delivered(), std::string(41, 'y') + "\r\n\x1b[1A\x1b[40G");
+}
+
 TEST(stream_renderer, other_moves_clearing_bell_and_cursor_send_nothing) {
     memory_sink sink;
     stream_renderer renderer(sink);

@@ -63,7 +63,9 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
     screen_renderer* renderer =
         console.output_is_terminal ? static_cast<screen_renderer*>(&drawn) : &streamed;
     screen_model screen(console.width, start.row, start.column, renderer);
-    signal_run_events events(signals, terminal, screen);
+    if (console.output_is_terminal) drawn.set_widths(console.width, terminal.columns());
+    signal_run_events events(signals, terminal, screen,
+                             console.output_is_terminal ? &drawn : nullptr);
     run_time run(unit, screen, keys, &events);
     const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
     keys.leave_unused_input();

@@ -18,9 +18,15 @@ bool signal_run_events::handle_pending_events() {
     // ends the run at the check point: the terminal is the shell's again, and taking it from
     // the background would only stop the program once more.
     if (signals_->break_pending()) return false;
-    if (take_again) return terminal_->take_again(screen_->cursor_is_shown());
-    if (resized) terminal_->follow_width();
-    return false;
+    bool drawn = false;
+    if (take_again) {
+        drawn = terminal_->take_again(screen_->cursor_is_shown());
+    } else if (resized) {
+        terminal_->follow_width();
+        drawn = drawn_ != nullptr;
+    }
+    if (drawn && drawn_ != nullptr) drawn_->set_widths(screen_->width(), terminal_->columns());
+    return drawn;
 }
 
 } // namespace octaloop

@@ -4,6 +4,7 @@
 
 #include "console/input/run_events.hpp"
 #include "console/output/screen_model.hpp"
+#include "console/output/terminal_renderer.hpp"
 #include "console/startup/linux/pending_signals.hpp"
 #include "console/startup/linux/terminal_control.hpp"
 
@@ -13,8 +14,11 @@ class signal_run_events final : public run_events {
   public:
     // `screen`: its output is shown before the terminal is given back, and it says whether the
     // cursor is to be shown when the terminal is taken again.
-    signal_run_events(pending_signals& signals, terminal_control& terminal, screen_model& screen)
-        : signals_(&signals), terminal_(&terminal), screen_(&screen) {}
+    // `drawn`: the renderer of a terminal output, told the terminal's width after a resize or a
+    // continue, or null.
+    signal_run_events(pending_signals& signals, terminal_control& terminal, screen_model& screen,
+                      terminal_renderer* drawn = nullptr)
+        : signals_(&signals), terminal_(&terminal), screen_(&screen), drawn_(drawn) {}
 
     bool take_break_request() override { return signals_->take_break(); }
     void clear_break_request() override { signals_->clear_break(); }
@@ -24,15 +28,18 @@ class signal_run_events final : public run_events {
     // and the shell may have set its own modes meanwhile) takes the terminal again too, unless
     // a break is pending: the check point ends the run then, with the terminal left to the
     // shell (from the background, taking it would stop the process again). A resize lets the
-    // terminal wrap by itself while it is narrower than the screen. True when the
-    // terminal was taken again and its output is drawn: the caller draws again what the user
-    // needs to go on.
+    // terminal wrap by itself while it is narrower than the screen, and the rows of the output
+    // are drawn again, as after a continue: a terminal that cuts its rows when narrowed (xterm,
+    // xterm.js) has lost what stood beyond its new width, one that wraps them again (tmux) has
+    // moved the cursor. True when the terminal was taken again or resized and its output is
+    // drawn: the caller draws again what the user needs to go on.
     bool handle_pending_events() override;
 
   private:
     pending_signals* signals_;
     terminal_control* terminal_;
     screen_model* screen_;
+    terminal_renderer* drawn_;
 };
 
 } // namespace octaloop

@@ -19,6 +19,8 @@ class terminal_control {
     // narrower than the width in use, so that no character lands on top of another in its last
     // column.
     virtual void follow_width() = 0;
+    // The terminal's width in columns now, 0 when it does not say.
+    virtual int columns() const = 0;
 
   protected:
     ~terminal_control() = default;

@@ -130,10 +130,15 @@ void terminal_session::follow_width() {
     errno = saved_errno;
 }
 
-bool terminal_session::narrower_than_the_screen() const {
+int terminal_session::columns() const {
     winsize size{};
-    if (::ioctl(output_fd_, TIOCGWINSZ, &size) != 0) return false;
-    return size.ws_col > 0 && size.ws_col < facts_.width;
+    if (::ioctl(output_fd_, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
+
+bool terminal_session::narrower_than_the_screen() const {
+    const int now = columns();
+    return now > 0 && now < facts_.width;
 }
 
 void give_terminal_back_in_signal_handler() {

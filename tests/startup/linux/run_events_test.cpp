@@ -64,6 +64,7 @@ class fake_terminal final : public terminal_control {
         return drawn;
     }
     void follow_width() override { log_->push_back("follow width"); }
+    int columns() const override { return 40; }
 
   private:
     std::vector<std::string>* log_;
@@ -134,7 +135,7 @@ TEST_F(run_events_test, taking_the_drawn_terminal_again_asks_for_a_redraw) {
     EXPECT_FALSE(events.handle_pending_events());
 }
 
-TEST_F(run_events_test, a_resize_follows_the_width_and_asks_for_no_redraw) {
+TEST_F(run_events_test, a_resize_without_a_drawn_output_follows_the_width_alone) {
     signals.resize_arrived = true;
     EXPECT_FALSE(events.handle_pending_events());
     EXPECT_EQ(log, (std::vector<std::string>{"follow width"}));
@@ -162,6 +163,19 @@ TEST_F(run_events_test, a_break_that_came_while_stopped_wins_over_the_continue) 
     signals.continue_arrived = true;
     EXPECT_FALSE(events.handle_pending_events());
     EXPECT_TRUE(log.empty());
+}
+
+// A terminal that cuts its rows when narrowed (xterm.js) has lost the end of the entry, one
+// that wraps them again (tmux) has moved the cursor: a resize of a drawn output asks for what
+// the user needs to go on to be drawn again, as after a continue.
+TEST_F(run_events_test, a_resize_of_a_drawn_terminal_asks_for_a_redraw) {
+    memory_sink sink;
+    terminal_renderer drawn(sink);
+    signal_run_events drawn_events{signals, terminal, screen, &drawn};
+    signals.resize_arrived = true;
+    EXPECT_TRUE(drawn_events.handle_pending_events());
+    EXPECT_EQ(log, (std::vector<std::string>{"follow width"}));
+    EXPECT_FALSE(drawn_events.handle_pending_events());
 }
 
 TEST_F(run_events_test, nothing_pending_does_nothing) {
