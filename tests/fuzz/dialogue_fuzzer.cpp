@@ -327,18 +327,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the output position ends inside a row");
     require(run.math().pending_fault() == 0, "no fault is left pending at the end");
 
-    const run_outline o = outline_of(transcript.program_text());
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(piped.data());
+    std::vector<key> typed;
     if (terminal) {
-        const terminal_keys typed = decode_terminal(bytes, piped.size());
-        // The break key drops the keys read with it and ends the run at whatever point it is
-        // seen (or is forgotten, typed before the dialogue began): the outline is all there is
-        // to hold it against. Without one, the answers change nothing of the lines the keys
-        // make.
-        if (!typed.break_key) check_outline(o, expected_lines(typed.keys));
+        const terminal_keys made = decode_terminal(bytes, piped.size());
+        // The break key ends the run at whatever point it is seen, the banner included (or is
+        // forgotten, typed before the dialogue began), and drops the keys read with it: what the
+        // run shows up to there is held only by the checks of every change to the screen.
+        if (made.break_key) return 0;
+        typed = made.keys;
     } else {
-        check_outline(o, expected_lines(decode_piped(bytes, piped.size())));
+        typed = decode_piped(bytes, piped.size());
     }
+    // The answers of a terminal change nothing of the lines the keys make.
+    const run_outline o = outline_of(transcript.program_text());
+    check_outline(o, expected_lines(typed));
     switch (o.how) {
     case ending::input_ended:
         require(keys.wait() == keyboard::wait_result::input_ended,
