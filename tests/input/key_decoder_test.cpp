@@ -68,7 +68,7 @@ std::string with_nul(std::string text) { return text + std::string(1, '\0'); }
 const std::string long_attributes = [] {
     std::string answer = "\x1b[?65";
     for (int feature = 1; feature <= 40; ++feature)
-        answer += ";" + std::to_string(feature);
+        answer.append(";").append(std::to_string(feature));
     return answer + "c";
 }();
 

@@ -233,7 +233,7 @@ TEST(answering_terminal, long_answers_and_control_strings_never_reach_an_answer)
     // A terminal reporting many features: device attributes of well over 64 bytes.
     std::string attributes = "\x1b[?65";
     for (int feature = 1; feature <= 30; ++feature)
-        attributes += ";" + std::to_string(feature);
+        attributes.append(";").append(std::to_string(feature));
     attributes += "c";
     ASSERT_GT(attributes.size(), 64u);
     program_on_a_pty run;
