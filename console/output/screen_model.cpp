@@ -1,6 +1,7 @@
 #include "console/output/screen_model.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace octaloop {
 
@@ -42,7 +43,9 @@ constexpr bool is_control(std::uint8_t c) {
 // How many codes from the start of `codes` are stored ones (no control codes).
 std::size_t stored_run(std::string_view codes) {
     std::size_t n = 0;
-    while (n < codes.size() && !is_control(static_cast<std::uint8_t>(codes[n])))
+    // Every control code is below 32, so most codes are told by one comparison.
+    while (n < codes.size() && (static_cast<std::uint8_t>(codes[n]) >= 32 ||
+                                !is_control(static_cast<std::uint8_t>(codes[n]))))
         ++n;
     return n;
 }
@@ -181,7 +184,8 @@ void screen_model::store(std::string_view codes) {
     while (!codes.empty()) {
         const std::size_t room = static_cast<std::size_t>(width_ - cursor_column_);
         const std::string_view piece = codes.substr(0, room);
-        std::copy(piece.begin(), piece.end(), row_begin(cursor_row_) + cursor_column_);
+        // The codes are bytes: copied as such, not one by one from char to std::uint8_t.
+        std::memcpy(&*(row_begin(cursor_row_) + cursor_column_), piece.data(), piece.size());
         if (renderer_) renderer_->cells_written(cursor_row_, cursor_column_, piece);
         cursor_column_ += static_cast<int>(piece.size());
         codes.remove_prefix(piece.size());
