@@ -4,8 +4,11 @@ whose reader has stalled, or no file descriptor to spare (`ulimit -n 3`). SIGTER
 SIGHUP from outside, and the break key typed on the terminal the program reads, each end the run
 with status 0 and leave the terminal's modes as they were found.
 
-Usage: breaks_while_blocked_test.py PATH_TO_OCTALOOP
-The program is started directly, its terminal a pseudo-terminal of the test's own.
+Usage: breaks_while_blocked_test.py PATH_TO_OCTALOOP [--sanitized]
+The program is started directly, its terminal a pseudo-terminal of the test's own. A sanitized
+build's run-times need two descriptors of their own (the loader opens the shared run-time, the
+sanitizer one more at its first check): there the limit is 5, so in that build the case shows
+only that a tight limit does no harm; the plain build shows `ulimit -n 3` itself.
 """
 import fcntl
 import os
@@ -23,6 +26,7 @@ import polling  # noqa: E402
 import unittest_main  # noqa: E402
 
 PROGRAM = None
+DESCRIPTORS = 3  # the standard ones only (`ulimit -n 3`)
 # A break must end the run this soon; a program held up until the reader drains never does.
 PROMPTLY_SECONDS = 2.0
 BREAK_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
@@ -61,7 +65,7 @@ class a_break_while_held_up(unittest.TestCase):
     def start(self, stdin, stdout, limit_descriptors=False, **options):
         def tighten():
             if limit_descriptors:
-                resource.setrlimit(resource.RLIMIT_NOFILE, (3, 3))
+                resource.setrlimit(resource.RLIMIT_NOFILE, (DESCRIPTORS, DESCRIPTORS))
         proc = subprocess.Popen([PROGRAM], stdin=stdin, stdout=stdout, preexec_fn=tighten,
                                 env={k: v for k, v in os.environ.items() if k != "87"} | {
                                     "TERM": "xterm"}, **options)
@@ -121,4 +125,7 @@ class a_break_while_held_up(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    if "--sanitized" in sys.argv:
+        sys.argv.remove("--sanitized")
+        DESCRIPTORS = 5
     unittest_main.main()
