@@ -23,12 +23,6 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^s390")
   list(APPEND OCTALOOP_TESTS_NOT_HERE
     fd_keyboard.keys_read_ahead_from_a_terminal_go_back_to_it_at_the_end)
 endif()
-if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
-  # The sanitizers' run-times are shared libraries: with no descriptor to spare, the program
-  # cannot even load them.
-  list(APPEND OCTALOOP_TESTS_NOT_HERE
-    a_break_while_held_up.test_a_break_signal_with_no_descriptor_to_spare)
-endif()
 
 # The names as anchored regular expressions, for the CTest names.
 set(octaloop_tests_not_here_regex)
