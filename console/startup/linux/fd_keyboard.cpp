@@ -343,8 +343,11 @@ void fd_keyboard::drop_waiting() {
     decoder_.reset();
     scanner_.reset();
     // Only while the program holds the terminal: after a suspend, in the background, the keys
-    // waiting there are the shell's.
-    if (is_terminal_ && ::tcgetpgrp(input_fd_) == ::getpgrp()) ::tcflush(input_fd_, TCIFLUSH);
+    // waiting there are the shell's. A terminal that is not the controlling one has no owner.
+    if (is_terminal_) {
+        const pid_t owner = ::tcgetpgrp(input_fd_);
+        if (owner < 0 || owner == ::getpgrp()) ::tcflush(input_fd_, TCIFLUSH);
+    }
     if (ended_ || file_left) return;
 
     std::size_t dropped = 0;
