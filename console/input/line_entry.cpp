@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view erase_codes = "\x1d \x1d";
 
 // Keys taken at a time: whatever the keyboard holds decoded or can decode without waiting.
-constexpr std::size_t block_keys = 256;
+constexpr std::size_t block_keys = 64;
 
 // The line as it is typed, held in place: at most input_line_limit characters.
 struct typed_line {
