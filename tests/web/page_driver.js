@@ -7,7 +7,7 @@
 'use strict';
 
 const { chromium } = require('playwright-core');
-const { recordTimings, serve } = require('./driver_loop');
+const { pageCommands, recordTimings, serve } = require('./driver_loop');
 
 async function main() {
   const executablePath = process.argv[2];
@@ -21,6 +21,7 @@ async function main() {
   let cdp = null;
   let requests = [];
   const commands = {
+    ...pageCommands(() => page),
     // A fresh browser context for each page: a window of width x height (1280x720 unless
     // given), and with `phone` a phone's (touch, mobile viewport, three device pixels a pixel);
     // `slowdown` slows the processor by that factor from before the page loads.
@@ -40,22 +41,6 @@ async function main() {
       await page.goto(url);
       return null;
     },
-    screen: () => page.$eval('#screen', (e) => e.innerText),
-    state: () => page.evaluate(() => document.body.dataset.state),
-    cursor: () => page.$eval('#cursor', (c) =>
-      [Number(c.dataset.column), Number(c.dataset.row), !c.hidden]),
-    ended_note: () => page.evaluate(() => {
-      const note = document.getElementById('ended');
-      return note.hidden ? null : note.innerText;
-    }),
-    where: () => page.evaluate(() => ({
-      scroll: [window.scrollX, window.scrollY],
-      focus: document.activeElement ? document.activeElement.id : null,
-      url: window.location.href,
-      navigations: performance.getEntriesByType('navigation').length,
-      mark: window.__octaloopMark === undefined ? null : window.__octaloopMark,
-    })),
-    mark: () => page.evaluate(() => { window.__octaloopMark = 'still the same document'; }),
     scroll_to: ({ x, y }) => page.evaluate(([sx, sy]) => window.scrollTo(sx, sy), [x, y]),
     type: ({ text }) => page.keyboard.type(text),
     // Text as a phone's keyboard or an input method gives it: input events, no key presses.
@@ -70,30 +55,12 @@ async function main() {
       document.activeElement.dispatchEvent(
         new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     }, text),
-    click: ({ selector }) => page.click(selector),
-    // A click or tap at a point of the window.
-    click_at: ({ x, y }) => page.mouse.click(x, y),
-    tap_at: ({ x, y }) => page.touchscreen.tap(x, y),
-    // The value of a JavaScript expression in the page (awaited when it is a promise).
-    evaluate: ({ script }) => page.evaluate(script),
     // A command of the Chrome DevTools Protocol on the page, e.g. Input.dispatchKeyEvent.
     cdp: ({ method, params }) => cdp.send(method, params || {}),
     // The media features the page sees: {media: 'print'}, {forcedColors: 'active'} ...
     media: ({ features }) => page.emulateMedia(features),
-    // axe-core (pinned in package-lock.json) put into the page and run on it: the violations
-    // of the given impacts, each with the targets of its nodes.
-    async axe({ impacts }) {
-      await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
-      const found = await page.evaluate(() => window.axe.run(document));
-      return found.violations.filter((v) => impacts.includes(v.impact)).map((v) => ({
-        id: v.id, impact: v.impact, help: v.help,
-        targets: v.nodes.map((n) => n.target.join(' ')),
-      }));
-    },
     resize: ({ width, height }) => page.setViewportSize({ width, height }),
     requests: () => requests,
-    timings: () => page.evaluate(() => window.__octaloopTimings),
-    screenshot: ({ file }) => page.screenshot({ path: file }).then(() => null),
   };
 
   await serve(commands);

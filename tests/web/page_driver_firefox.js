@@ -12,7 +12,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const { recordTimings, serve } = require('./driver_loop');
+const { pageCommands, recordTimings, serve } = require('./driver_loop');
 
 // Key names as the tests write them ("Control+Shift+r", "ArrowLeft"), pressed with puppeteer's.
 async function pressCombination(keyboard, combination) {
@@ -36,6 +36,7 @@ async function main() {
   let page = null;
   let requests = [];
   const commands = {
+    ...pageCommands(() => page),
     async open({ url, width, height, phone }) {
       if (phone) throw new Error('no phone profile in this engine');
       if (context) await context.close();
@@ -50,22 +51,6 @@ async function main() {
       await page.goto(url);
       return null;
     },
-    screen: () => page.$eval('#screen', (e) => e.innerText),
-    state: () => page.evaluate(() => document.body.dataset.state),
-    cursor: () => page.$eval('#cursor', (c) =>
-      [Number(c.dataset.column), Number(c.dataset.row), !c.hidden]),
-    ended_note: () => page.evaluate(() => {
-      const note = document.getElementById('ended');
-      return note.hidden ? null : note.innerText;
-    }),
-    where: () => page.evaluate(() => ({
-      scroll: [window.scrollX, window.scrollY],
-      focus: document.activeElement ? document.activeElement.id : null,
-      url: window.location.href,
-      navigations: performance.getEntriesByType('navigation').length,
-      mark: window.__octaloopMark === undefined ? null : window.__octaloopMark,
-    })),
-    mark: () => page.evaluate(() => { window.__octaloopMark = 'still the same document'; }),
     scroll_to: ({ x, y }) => page.evaluate((sx, sy) => window.scrollTo(sx, sy), x, y),
     async type({ text }) {
       for (const character of text) {
@@ -90,10 +75,6 @@ async function main() {
       Object.defineProperty(paste, 'clipboardData', { value: data });
       document.activeElement.dispatchEvent(paste);
     }, text),
-    click: ({ selector }) => page.click(selector),
-    click_at: ({ x, y }) => page.mouse.click(x, y),
-    tap_at: ({ x, y }) => page.touchscreen.tap(x, y),
-    evaluate: ({ script }) => page.evaluate(script),
     cdp: () => { throw new Error("Chrome's protocol is chromium's alone"); },
     async media({ features }) {
       if ('media' in features) await page.emulateMediaType(features.media);
@@ -103,18 +84,8 @@ async function main() {
       if (list.length) await page.emulateMediaFeatures(list);
       return null;
     },
-    async axe({ impacts }) {
-      await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
-      const found = await page.evaluate(() => window.axe.run(document));
-      return found.violations.filter((v) => impacts.includes(v.impact)).map((v) => ({
-        id: v.id, impact: v.impact, help: v.help,
-        targets: v.nodes.map((n) => n.target.join(' ')),
-      }));
-    },
     resize: ({ width, height }) => page.setViewport({ width, height }),
     requests: () => requests,
-    timings: () => page.evaluate(() => window.__octaloopTimings),
-    screenshot: ({ file }) => page.screenshot({ path: file }).then(() => null),
   };
 
   try {
