@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
+#include <memory>
 
 #include <time.h>
 
@@ -109,34 +111,45 @@ void signal_watch::watch_terminal() {
 
 void signal_watch::install(bool for_terminal) {
     if (!for_terminal) {
+        static_assert(std::size(break_signals) + 1 == every_run_signals);
         for (const int number : break_signals)
-            install_one(number, flag_action(on_break_signal), true);
+            install_one(number, flag_action(on_break_signal), true, every_run_);
         struct sigaction ignore {};
         sigemptyset(&ignore.sa_mask);
         ignore.sa_handler = SIG_IGN;
-        install_one(SIGPIPE, ignore, false);
+        install_one(SIGPIPE, ignore, false, every_run_);
         return;
     }
-    install_one(SIGTSTP, flag_action(on_suspend_signal), true);
-    install_one(SIGCONT, flag_action(on_continue_signal), true);
-    install_one(SIGWINCH, flag_action(on_resize_signal), true);
+    const int real_time = SIGRTMAX >= SIGRTMIN ? SIGRTMAX - SIGRTMIN + 1 : 0;
+    terminal_.capacity = 3 + static_cast<int>(std::size(ending_signals)) + real_time;
+    terminal_entries_ = std::make_unique_for_overwrite<saved_handler[]>(terminal_.capacity);
+    terminal_.entries = terminal_entries_.get();
+    install_one(SIGTSTP, flag_action(on_suspend_signal), true, terminal_);
+    install_one(SIGCONT, flag_action(on_continue_signal), true, terminal_);
+    install_one(SIGWINCH, flag_action(on_resize_signal), true, terminal_);
     for (const int number : ending_signals)
-        install_one(number, ending_action(), false);
+        install_one(number, ending_action(), false, terminal_);
     for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
-        install_one(number, ending_action(), false);
+        install_one(number, ending_action(), false, terminal_);
 }
 
-void signal_watch::install_one(int number, const struct sigaction& ours, bool sets_a_flag) {
-    if (number <= 0 || number >= NSIG) return;
-    saved_handler& saved = saved_[number];
-    if (saved.replaced || ::sigaction(number, &ours, &saved.previous) != 0) return;
-    saved.replaced = true;
+// Each signal is in one list only, and each list is installed once, so no signal is replaced
+// twice.
+void signal_watch::install_one(int number, const struct sigaction& ours, bool sets_a_flag,
+                               saved_handlers& into) {
+    if (number <= 0 || number >= NSIG || into.count == into.capacity) return;
+    saved_handler& saved = into.entries[into.count];
+    saved.number = number;
+    if (::sigaction(number, &ours, &saved.previous) != 0) return;
+    bool replaced = true;
     if (saved.previous.sa_handler == SIG_IGN && ours.sa_handler != SIG_IGN) {
         // Inherited as ignored: left so, and what our handler noted in between is forgotten.
-        saved.replaced = ::sigaction(number, &saved.previous, nullptr) != 0;
-        if (!saved.replaced && sets_a_flag) forget_flag_of(number);
+        replaced = ::sigaction(number, &saved.previous, nullptr) != 0;
+        if (!replaced && sets_a_flag) forget_flag_of(number);
     }
-    if (saved.replaced && sets_a_flag) {
+    if (!replaced) return;
+    ++into.count;
+    if (sets_a_flag) {
         sigaddset(&flag_signals, number);
         any_flag_signal = true;
     }
@@ -148,13 +161,16 @@ signal_watch::~signal_watch() {
     watch_exists = false;
 }
 
-void signal_watch::restore() {
-    for (int number = 1; number < NSIG; ++number) {
-        saved_handler& saved = saved_[number];
-        if (!saved.replaced) continue;
-        ::sigaction(number, &saved.previous, nullptr);
-        saved.replaced = false;
+void signal_watch::put_back(saved_handlers& from) {
+    for (; from.count > 0; --from.count) {
+        const saved_handler& saved = from.entries[from.count - 1];
+        ::sigaction(saved.number, &saved.previous, nullptr);
     }
+}
+
+void signal_watch::restore() {
+    put_back(terminal_);
+    put_back(every_run_);
     sigemptyset(&flag_signals);
     any_flag_signal = false;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <csignal>
+#include <memory>
 
 #include <poll.h>
 
@@ -61,16 +62,32 @@ class signal_watch final : public pending_signals {
     void stop_until_continued() override;
 
   private:
+    // The action a handler of ours replaced, kept to be put back.
     struct saved_handler {
-        bool replaced = false;
-        struct sigaction previous {};
+        int number;
+        struct sigaction previous;
+    };
+    // Room for the previous actions of one kind of handler, filled from the front.
+    struct saved_handlers {
+        saved_handler* entries;
+        int capacity;
+        int count = 0;
     };
 
     // Installs the signals of `for_terminal` kind.
     void install(bool for_terminal);
-    void install_one(int number, const struct sigaction& ours, bool sets_a_flag);
+    void install_one(int number, const struct sigaction& ours, bool sets_a_flag,
+                     saved_handlers& into);
+    static void put_back(saved_handlers& from);
 
-    saved_handler saved_[NSIG]{}; // by signal number
+    // The break signals and SIGPIPE, which every run replaces. The terminal's many more are kept
+    // on the heap, and only by a run that watches a terminal: a piped run neither zeroes nor
+    // touches room for them.
+    static constexpr int every_run_signals = 5;
+    saved_handler every_run_entries_[every_run_signals];
+    saved_handlers every_run_{every_run_entries_, every_run_signals};
+    std::unique_ptr<saved_handler[]> terminal_entries_;
+    saved_handlers terminal_{nullptr, 0};
     bool installed_ = false;
     bool terminal_watched_ = false;
 };
