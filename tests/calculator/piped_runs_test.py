@@ -6,6 +6,7 @@ Every expected row below is written out from what the program must show, so that
 program cannot also stand in what it is held against.
 """
 import os
+import re
 import select
 import shlex
 import shutil
@@ -290,12 +291,14 @@ class output_at_waits(unittest.TestCase):
             env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"),
                                                          "detect_leaks=0"]))
             done = subprocess.run(
-                "cat answers | strace -f -qq -e trace=write -o writes " + " ".join(
+                "cat answers | strace -f -qq -e trace=write,pwritev2 -o writes " + " ".join(
                     shlex.quote(part) for part in command) + " | cat >/dev/null",
                 shell=True, cwd=work, env=env, timeout=60)
             self.assertEqual(done.returncode, 0)
             with open(log) as traced:
-                writes = [line for line in traced if "write(1," in line]
+                # A pipe is written without waiting (pwritev2) where the system allows it.
+                writes = [line for line in traced
+                          if re.search(r"\b(write|pwritev2)\(1,", line)]
             # "cat answers |" may not have written yet when the program first looks: then the
             # banner and the first prompt go out before it waits, and the rest once at the end.
             self.assertIn(len(writes), (1, 2), "".join(writes))

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "console/startup/linux/posix_io.hpp"
@@ -57,11 +58,37 @@ void fd_sink::flush() {
     }
 }
 
+ssize_t fd_sink::write_without_waiting(const char* data, std::size_t size) {
+    if (!may_write_without_waiting_) return -2;
+    // The break key is watched during the look before a write, so a terminal's keyboard keeps it.
+    if (keys_ && keys_->break_key_fd() >= 0) return -2;
+#ifdef RWF_NOWAIT
+    iovec piece{const_cast<char*>(data), size};
+    const ssize_t written = ::pwritev2(fd_, &piece, 1, -1, RWF_NOWAIT);
+    // Not for this kind of descriptor (a terminal, a file, /dev/full) or this system.
+    if (written < 0 && (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)) {
+        may_write_without_waiting_ = false;
+        return -2;
+    }
+    return written;
+#else
+    (void)data;
+    (void)size;
+    may_write_without_waiting_ = false;
+    return -2;
+#endif
+}
+
 bool fd_sink::send(std::string_view bytes) {
     while (!bytes.empty()) {
-        wait_until_writable();
         const std::size_t size = std::min(bytes.size(), write_limit);
-        const ssize_t written = ::write(fd_, bytes.data(), size);
+        if (signal_pending(woken_by::a_break)) end_at_a_break();
+        ssize_t written = write_without_waiting(bytes.data(), size);
+        // Not known to take bytes, or full: the wait, then the write after it.
+        if (written == -2 || (written < 0 && posix_io::would_block(errno))) {
+            wait_until_writable();
+            written = ::write(fd_, bytes.data(), size);
+        }
         if (written > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;

@@ -1,8 +1,11 @@
 // Bytes to a file descriptor (the program's standard output).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 #include "console/output/byte_sink.hpp"
 #include "console/startup/linux/fd_keyboard.hpp"
@@ -23,7 +26,10 @@ namespace octaloop {
 // and it also watches the keyboard of a terminal for the break key. The bytes not yet sent are
 // dropped then and the keys typed ahead too, as at any break. After the wait says the
 // descriptor takes bytes, at most a pipe's atomic size goes in one write, which a pipe then takes
-// without blocking.
+// without blocking. Where the system can write without waiting for this one write
+// (pwritev2 with RWF_NOWAIT: a pipe on Linux) and no break key is watched, the bytes go that way
+// first, with no look before: such a write cannot block, so no break can slip in before it, and
+// only a descriptor that is full is waited on.
 class fd_sink final : public byte_sink {
   public:
     // Does not take ownership of `fd`. `keys`: the keyboard whose break key a wait watches, or
@@ -41,12 +47,16 @@ class fd_sink final : public byte_sink {
     bool send(std::string_view bytes);
     // Returns once the descriptor takes bytes (or has failed, which the write then tells).
     void wait_until_writable();
+    // Writes at most `size` bytes without waiting when the descriptor allows it: what write()
+    // returns, or -1 with errno EAGAIN when it is full. Returns -2 when it cannot say.
+    ssize_t write_without_waiting(const char* data, std::size_t size);
     [[noreturn]] void end_at_a_break();
 
     int fd_;
     fd_keyboard* keys_;
     std::string buffer_;
     bool failed_ = false;
+    bool may_write_without_waiting_ = true;
     int write_error_ = 0;
 };
 
