@@ -8,6 +8,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -110,6 +111,23 @@ std::optional<keyboard::wait_result> fd_keyboard::look(bool may_block) {
         }
     } else {
         if (signal_pending(woken_by::any_signal)) return wait_result::woken;
+        if (!is_terminal_ && may_read_without_waiting_) {
+            // A pipe is read without waiting, with no look before: it gives what it holds now,
+            // the end, or nothing (EAGAIN).
+            reading_without_waiting_ = true;
+            const bool more = read_more();
+            reading_without_waiting_ = false;
+            if (may_read_without_waiting_) {
+                if (!more) {
+                    ended_ = true;
+                } else if (found_nothing_) {
+                    nothing_now_ = true;
+                } else if (woken_meanwhile()) {
+                    return wait_result::woken;
+                }
+                return std::nullopt;
+            }
+        }
         events = retry_on_eintr([&] { return ::poll(&input, 1, 0); });
     }
     if (events < 0) {
@@ -228,8 +246,8 @@ bool fd_keyboard::read_more(std::size_t most) {
     // A full buffer of keys read ahead: they are decoded first, the rest waits in the kernel.
     if (room == 0) return true;
     const std::size_t wanted = std::min(most, is_terminal_ ? terminal_read_size(room) : room);
-    const ssize_t got =
-        retry_on_eintr([&] { return ::read(input_fd_, buffer_.data() + held_end_, wanted); });
+    found_nothing_ = false;
+    const ssize_t got = retry_on_eintr([&] { return read_input(wanted); });
     if (got > 0) {
         held_end_ += static_cast<std::size_t>(got);
         read_total_ += static_cast<std::uint64_t>(got);
@@ -238,9 +256,32 @@ bool fd_keyboard::read_more(std::size_t most) {
         return true;
     }
     if (got == 0) return false;
+    found_nothing_ = would_block(errno);
     // A non-blocking descriptor with nothing after all: poll again. Any other error (EIO from a
     // terminal that has gone away, EBADF) means no key can come any more.
     return would_block(errno);
+}
+
+ssize_t fd_keyboard::read_input(std::size_t wanted) {
+    unsigned char* const at = buffer_.data() + held_end_;
+#ifdef RWF_NOWAIT
+    if (reading_without_waiting_) {
+        iovec piece{at, wanted};
+        const ssize_t got = ::preadv2(input_fd_, &piece, 1, -1, RWF_NOWAIT);
+        if (got >= 0 || (errno != EOPNOTSUPP && errno != EINVAL && errno != ENOSYS)) return got;
+        // Not for this kind of descriptor (a file, a device) or this system: a look first.
+        may_read_without_waiting_ = false;
+        errno = EAGAIN;
+        return -1;
+    }
+#else
+    may_read_without_waiting_ = false;
+    if (reading_without_waiting_) {
+        errno = EAGAIN;
+        return -1;
+    }
+#endif
+    return ::read(input_fd_, at, wanted);
 }
 
 std::size_t fd_keyboard::terminal_read_size(std::size_t room) const {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "console/input/key_decoder.hpp"
 #include "console/input/keyboard.hpp"
 #include "console/startup/linux/terminal_found.hpp"
@@ -91,6 +93,11 @@ class fd_keyboard final : public keyboard {
     // Reads what the input has now (at most `most` bytes) behind the bytes held; false at the end
     // of the input.
     bool read_more(std::size_t most = buffer_size);
+    // One read() of at most `wanted` bytes into the buffer behind the bytes held; while
+    // reading_without_waiting_, one that cannot wait, which fails with EAGAIN when nothing is
+    // there now and also when the descriptor cannot be read so (may_read_without_waiting_ then
+    // turns false).
+    ssize_t read_input(std::size_t wanted);
     std::size_t terminal_read_size(std::size_t room) const;
     // What the kernel holds for the input now (FIONREAD), 0 when it does not say.
     std::size_t bytes_waiting() const;
@@ -148,6 +155,13 @@ class fd_keyboard final : public keyboard {
     std::size_t held_begin_ = 0; // buffer_[held_begin_, held_end_) is not yet decoded
     std::size_t held_end_ = 0;
     std::size_t scanned_ = 0; // buffer_[held_begin_, scanned_) has been scanned for the break
+
+    // Until the descriptor says it cannot (preadv2 with RWF_NOWAIT), a look without blocking
+    // reads it without waiting; read_input() does so while reading_without_waiting_.
+    bool may_read_without_waiting_ = true;
+    bool reading_without_waiting_ = false;
+    // The last read_more() found nothing there now.
+    bool found_nothing_ = false;
 
     std::uint64_t read_total_ = 0; // bytes read from the input so far
     std::uint64_t used_end_ = 0;   // of those, the bytes up to the end of the last key taken
