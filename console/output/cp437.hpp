@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/output/byte_runs.hpp"
+
 namespace octaloop {
 
 // The UTF-8 text of the symbol a PC screen shows for `code`: the ASCII character itself for 32
@@ -15,9 +17,7 @@ std::string_view cp437_utf8(std::uint8_t code);
 // pieces as it can: every run of codes 32 to 126 is its own text, whole.
 template <typename Out> void for_each_cp437_piece(std::string_view codes, Out&& out) {
     while (!codes.empty()) {
-        std::size_t ascii = 0;
-        while (ascii < codes.size() && codes[ascii] >= 32 && codes[ascii] <= 126)
-            ++ascii;
+        const std::size_t ascii = run_in_range<32, 126>(codes);
         if (ascii > 0) {
             out(codes.substr(0, ascii));
             codes.remove_prefix(ascii);

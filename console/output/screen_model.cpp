@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/output/byte_runs.hpp"
+
 namespace octaloop {
 
 namespace {
@@ -42,11 +44,12 @@ constexpr bool is_control(std::uint8_t c) {
 
 // How many codes from the start of `codes` are stored ones (no control codes).
 std::size_t stored_run(std::string_view codes) {
-    std::size_t n = 0;
-    // Every control code is below 32, so most codes are told by one comparison.
-    while (n < codes.size() && (static_cast<std::uint8_t>(codes[n]) >= 32 ||
-                                !is_control(static_cast<std::uint8_t>(codes[n]))))
+    // Every control code is below 32, so a run of codes from 32 on is stored whole.
+    std::size_t n = run_in_range<32, 255>(codes);
+    while (n < codes.size() && !is_control(static_cast<std::uint8_t>(codes[n]))) {
         ++n;
+        n += run_in_range<32, 255>(codes.substr(n));
+    }
     return n;
 }
 
