@@ -1,6 +1,7 @@
 #include "console/output/format_number.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 
@@ -54,20 +55,53 @@ struct decimal_figure {
     std::string_view text() const { return {digits.data(), count}; }
 };
 
-// The decimal digits of `n`, at least `at_least` of them (zeros in front).
+// 10^0 to 10^19: every power of ten a std::uint64_t holds.
+constexpr std::array<std::uint64_t, 20> powers_of_ten_64 = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// "00" to "99", so that each division by 100 gives two digits at once.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal digits of `n`, at least `at_least` (at most 20) of them (zeros in front), written
+// from the last digit back into their places.
 decimal_figure figure_of(std::uint64_t n, std::size_t at_least, int exponent) {
-    std::array<char, 20> reversed{};
-    std::size_t count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
+    // The digits of n (of 1 for 0): from its binary length, as 1233 / 4096 is just above
+    // log10(2), the estimate t is floor(log10(n)) or one more, which the table then tells.
+    const std::uint64_t m = n | 1;
+    const auto t = static_cast<std::size_t>((std::bit_width(m) * 1233) >> 12);
+    const std::size_t count = t + 1 - (m < powers_of_ten_64[t] ? 1 : 0);
     decimal_figure figure;
     figure.exponent = exponent;
-    while (figure.count + count < at_least)
-        figure.digits[figure.count++] = '0';
-    while (count > 0)
-        figure.digits[figure.count++] = reversed[--count];
+    figure.count = std::max(count, at_least);
+    std::size_t at = figure.count;
+    for (; n >= 100; n /= 100) {
+        at -= 2;
+        const std::size_t pair = static_cast<std::size_t>(n % 100) * 2;
+        figure.digits[at] = digit_pairs[pair];
+        figure.digits[at + 1] = digit_pairs[pair + 1];
+    }
+    if (n >= 10) {
+        at -= 2;
+        figure.digits[at] = digit_pairs[static_cast<std::size_t>(n) * 2];
+        figure.digits[at + 1] = digit_pairs[static_cast<std::size_t>(n) * 2 + 1];
+    } else {
+        figure.digits[--at] = static_cast<char>('0' + n);
+    }
+    std::fill_n(figure.digits.begin(), at, '0');
     return figure;
 }
 
