@@ -6,7 +6,8 @@
 
 namespace octaloop {
 
-enum class key_kind {
+// One byte, so that a key is two and a block of keys taken at once is small and quickly set.
+enum class key_kind : std::uint8_t {
     printable, // code 32 to 126, in `code`
     backspace, // Backspace or Ctrl+H
     left,      // Left arrow
