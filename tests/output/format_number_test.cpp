@@ -92,11 +92,11 @@ TEST_F(format_number_test, whole_numbers_of_the_error_report) {
 TEST_F(format_number_test, whole_numbers_of_every_length_show_every_digit) {
     // Each side of every power of ten below 10^16, where a whole number gains a digit, and a
     // number of each length that uses every digit.
-    std::vector<long> values{0, 1, 9, 1234567890123456, 9876543210987654};
-    for (long power = 10; power <= 1'000'000'000'000'000; power *= 10) {
+    std::vector<std::int64_t> values{0, 1, 9, 1234567890123456, 9876543210987654};
+    for (std::int64_t power = 10; power <= 1'000'000'000'000'000; power *= 10) {
         values.insert(values.end(), {power - 1, power, power + 1, power / 10 * 7 + 3});
     }
-    for (const long value : values) {
+    for (const std::int64_t value : values) {
         // 0 is not a normal value and shows as " 0 " by its own rule; the others as integers.
         EXPECT_EQ(format_number(math, math.from_integer(value)),
                   std::string(" ").append(std::to_string(value)).append(" "))
