@@ -22,8 +22,9 @@ class fd_keyboard final : public keyboard {
     static constexpr int escape_wait_ms = 50;
     // Raw bytes held at a time. Bytes are decoded only as keys are taken, so however much is
     // piped in (megabytes without a newline, NUL bytes, invalid UTF-8) no more than this is read
-    // ahead of the line entry.
-    static constexpr std::size_t buffer_size = 4096;
+    // ahead of the line entry. The keyboard lives in the stack frame of the run, where each page
+    // it spans costs a page fault; reads of this size take junk as fast as 4 KB ones.
+    static constexpr std::size_t buffer_size = 1024;
 
     // `input_fd`: where the keys come from; it stays open and owned by the caller.
     // `is_terminal`: a terminal in raw mode (a lone Esc is told from a sequence by a pause, Enter

@@ -16,12 +16,14 @@
 namespace octaloop {
 
 namespace {
-// A whole run of the dialogue is about 1.4 KB, so it goes in one write; a long text is sent in
-// pieces of this size without holding much.
+// A whole piped run of the dialogue is under 1 KB and a terminal's listing about 1.4 KB, so each
+// goes in one write; a long text is sent in pieces of this size without holding much.
 constexpr std::size_t buffer_limit = 4096;
-// Room for a whole run from the start, so that it allocates once; a longer text grows it once.
-// No more, as each page of it a run touches costs that run a page fault.
-constexpr std::size_t buffer_start = 2048;
+// Room for a whole piped run from the start, so that it allocates once; a terminal's listing
+// grows it once. No more: with it the run's few allocations fit in the heap page that the C++
+// run-time's own allocation at start-up has touched already, and each further page costs the
+// run a page fault.
+constexpr std::size_t buffer_start = 1024;
 
 // A pipe that says it takes bytes takes this many at once without blocking.
 constexpr std::size_t write_limit = PIPE_BUF;
