@@ -1,8 +1,9 @@
 // A line-by-line driver of an arithmetic unit for exact_model_test.py, which holds its results
 // against an independent model in Python's exact rational and decimal arithmetic. One request a
 // line on standard input, one answer a line on standard output; extended values are written
-// "SEXP:SIGNIFICAND" in hexadecimal. The argument "x87" drives the x87 unit, whose 2^x - 1 and
-// y log2 x must be the same correctly rounded ones; without it the software unit is driven.
+// "SEXP:SIGNIFICAND" in hexadecimal. The argument "x87" drives the x87 unit (the one whose every
+// flag is the operation's own), whose 2^x - 1 and y log2 x must be the same correctly rounded
+// ones; without it the software unit is driven.
 //
 //   add|subtract|multiply|divide|scale A B  ->  R FLAGS
 //   square_root|round_nearest|round_down A  ->  R FLAGS
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         std::cerr << "no x87 unit in this build\n";
         return 2;
     }
-    const arithmetic_unit& unit = x87 ? x87_unit() : software_unit();
+    const arithmetic_unit& unit = x87 ? x87_exact_flags_unit() : software_unit();
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);

@@ -1,10 +1,12 @@
 // The software path against the x87, operation by operation: for the correctly rounded
 // operations, the conversions and the comparison, every result and every exception flag must be
 // the same bit for bit, over the edge operands (all pairs) and a large deterministic random
-// sample built to land on the difficult places of each operation.
+// sample built to land on the difficult places of each operation. Then the program's x87 unit,
+// which leaves the silent flags standing, against the one that clears them all.
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -31,7 +33,7 @@ class software_against_x87 : public ::testing::Test {
     }
 
     const arithmetic_unit& soft = software_unit();
-    const arithmetic_unit& x87() const { return x87_unit(); }
+    const arithmetic_unit& x87() const { return x87_exact_flags_unit(); }
     test::extended_source source{0x0C7A100Bu};
 
     // Counts a difference in value or flags and shows the first few.
@@ -339,6 +341,136 @@ TEST_F(software_against_x87, the_constants_have_the_units_bits) {
     EXPECT_EQ(hex(soft.ln_2()), hex(x87().ln_2()));
     EXPECT_EQ(hex(soft.log10_2()), hex(x87().log10_2()));
     EXPECT_EQ(hex(soft.log2_10()), hex(x87().log2_10()));
+}
+
+constexpr std::uint8_t faults = flag::invalid | flag::zero_divide | flag::overflow;
+
+// After each fault the next operation of the program's unit must report none: a fault left
+// standing would stop a statement that raised nothing. A conversion that raises a flag without
+// reporting it (a signalling NaN widened) is the hardest case, as nothing reads the status then.
+TEST(x87_unit_flags, a_fault_of_one_operation_is_not_reported_by_the_next) {
+    if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
+    const arithmetic_unit& unit = x87_unit();
+    const extended one = unit.from_integer(1), two = unit.from_integer(2),
+                   zero = unit.from_integer(0);
+    const extended not_a_number = unit.divide(zero, zero).value;
+    const extended huge = unit.from_double(1e300);
+    const extended near_the_top = unit.scale(one, unit.from_integer(16000)).value;
+    const float signalling = std::bit_cast<float>(0x7F800001u);
+
+    struct step {
+        const char* why;
+        std::function<std::uint8_t()> fault; // the operation that leaves a flag set
+        std::uint8_t raised;                 // what it reports, if anything
+    };
+    const step steps[] = {
+        {"a division by zero", [&] { return unit.divide(one, zero).exceptions; },
+         flag::zero_divide},
+        {"0 / 0", [&] { return unit.divide(zero, zero).exceptions; }, flag::invalid},
+        {"a comparison with a NaN", [&] { return unit.compare(not_a_number, one).exceptions; },
+         flag::invalid},
+        {"a single too large", [&] { return unit.to_single(huge).exceptions; }, flag::overflow},
+        {"an overflowing product",
+         [&] { return unit.multiply(near_the_top, near_the_top).exceptions; }, flag::overflow},
+        {"a signalling NaN widened",
+         [&] {
+             unit.from_single(signalling);
+             return std::uint8_t{0};
+         },
+         0},
+    };
+    for (const step& s : steps) {
+        EXPECT_EQ(s.fault() & faults, s.raised) << s.why;
+        const unit_result next = unit.add(one, two);
+        EXPECT_EQ(next.exceptions & faults, 0) << "an addition after " << s.why;
+        EXPECT_EQ(hex(next.value), hex(unit.from_integer(3))) << s.why;
+        s.fault();
+        EXPECT_EQ(unit.compare(one, two).exceptions & faults, 0) << "a comparison after " << s.why;
+        s.fault();
+        EXPECT_EQ(unit.to_single(one).exceptions & faults, 0) << "a rounding after " << s.why;
+    }
+}
+
+// The unit the tests hold every flag against reports an exact operation as raising nothing, even
+// after an inexact one has set the precision flag.
+TEST(x87_unit_flags, the_exact_unit_reports_only_the_operations_own_flags) {
+    if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
+    const arithmetic_unit& unit = x87_exact_flags_unit();
+    const extended one = unit.from_integer(1), three = unit.from_integer(3);
+    EXPECT_EQ(unit.divide(one, three).exceptions, flag::precision);
+    EXPECT_EQ(unit.add(one, one).exceptions, 0);
+    EXPECT_EQ(unit.divide(one, unit.from_integer(0)).exceptions, flag::zero_divide);
+    EXPECT_EQ(unit.multiply(three, three).exceptions, 0);
+}
+
+// Over a random sequence of every kind of operation, the program's unit gives the exact unit's
+// values and faults, and of the silent flags at least the operation's own.
+TEST_F(software_against_x87, the_programs_unit_gives_the_same_values_and_faults) {
+    const arithmetic_unit& program = x87_unit();
+    int differences = 0;
+    for (int i = 0; i < random_cases; ++i) {
+        const extended a = source.any();
+        const int kind = source.between(0, 6);
+        const extended b = kind <= 1 ? addend_for(a) : factor_for(a, kind == 3 ? -1 : 1);
+        auto compare_one = [&](const char* name, extended pv, std::uint8_t pf, extended ev,
+                               std::uint8_t ef) {
+            count_flags(ef);
+            if (pv == ev && (pf & faults) == (ef & faults) && (pf & ef) == ef) return;
+            if (++differences <= shown_mismatches) {
+                ADD_FAILURE() << std::string(name) << " " << hex(a) << " " << hex(b)
+                              << ": program's unit " << hex(pv) << " flags " << int(pf)
+                              << ", exact unit " << hex(ev) << " flags " << int(ef);
+            }
+        };
+        // The program's unit runs first, from the flags the operation before left standing.
+        switch (kind) {
+        case 0: {
+            const unit_result p = program.add(a, b), e = x87().add(a, b);
+            compare_one("add", p.value, p.exceptions, e.value, e.exceptions);
+            break;
+        }
+        case 1: {
+            const unit_result p = program.subtract(a, b), e = x87().subtract(a, b);
+            compare_one("subtract", p.value, p.exceptions, e.value, e.exceptions);
+            break;
+        }
+        case 2: {
+            const unit_result p = program.multiply(a, b), e = x87().multiply(a, b);
+            compare_one("multiply", p.value, p.exceptions, e.value, e.exceptions);
+            break;
+        }
+        case 3: {
+            const unit_result p = program.divide(a, b), e = x87().divide(a, b);
+            compare_one("divide", p.value, p.exceptions, e.value, e.exceptions);
+            break;
+        }
+        case 4: {
+            const unit_result p = program.square_root(a), e = x87().square_root(a);
+            compare_one("square_root", p.value, p.exceptions, e.value, e.exceptions);
+            const unit_result pr = program.round_to_integer(b, rounding::toward_minus_infinity),
+                              er = x87().round_to_integer(b, rounding::toward_minus_infinity);
+            compare_one("round_to_integer", pr.value, pr.exceptions, er.value, er.exceptions);
+            break;
+        }
+        case 5: {
+            const single_result p = program.to_single(a), e = x87().to_single(a);
+            compare_one("to_single", program.from_single(p.value), p.exceptions,
+                        x87().from_single(e.value), e.exceptions);
+            break;
+        }
+        default: {
+            const compare_result p = program.compare(a, b), e = x87().compare(a, b);
+            compare_one("compare", {}, p.exceptions, {}, e.exceptions);
+            EXPECT_EQ(int(p.order), int(e.order)) << "compare " << hex(a) << " " << hex(b);
+            break;
+        }
+        }
+        // Now and then a flag is left set by a widening, which reports nothing.
+        if (source.one_in(16)) program.from_single(std::bit_cast<float>(0x7F800001u));
+    }
+    EXPECT_EQ(differences, 0);
+    expect_sample_reached(flag::invalid | flag::denormal | flag::zero_divide | flag::overflow |
+                          flag::underflow | flag::precision);
 }
 
 } // namespace

@@ -10,8 +10,14 @@ bool x87_unit_built();
 
 // The unit itself: every operation on the x87, except 2^x - 1 and y log2 x, which are the
 // software path's correctly rounded steps (x87_unit.cpp says why). Only call when
-// x87_unit_built() is true.
+// x87_unit_built() is true. The faults it reports (invalid, division by zero, overflow) are each
+// operation's own; the silent exceptions it reports (denormal, underflow, precision) may include
+// ones an earlier operation raised.
 const arithmetic_unit& x87_unit();
+
+// The same unit with every reported exception the operation's own, for the tests that hold each
+// flag against the software unit. The program never uses it.
+const arithmetic_unit& x87_exact_flags_unit();
 
 // The same unit with the x87's own F2XM1 and FYL2X, for the tests and the search that hold the
 // correctly rounded steps against the instructions (their flags, their special cases, the
