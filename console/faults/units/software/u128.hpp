@@ -5,6 +5,7 @@
 // against the native ones. The other steps are plain enough that the halves cost nothing.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace octaloop::software {
@@ -68,18 +69,9 @@ inline std::uint64_t shift_right_jam(std::uint64_t a, int count) {
     return (a >> count) | ((a << (64 - count)) != 0 ? 1u : 0u);
 }
 
-// Leading zero bits; 64 for 0.
-inline int leading_zeros(std::uint64_t a) {
-    if (a == 0) return 64;
-    int count = 0;
-    for (int step = 32; step > 0; step /= 2) {
-        if ((a >> (64 - step)) == 0) {
-            count += step;
-            a <<= step;
-        }
-    }
-    return count;
-}
+// Leading zero bits; 64 for 0. One instruction where the processor has one: every conversion
+// and every normalising step counts them.
+inline int leading_zeros(std::uint64_t a) { return std::countl_zero(a); }
 
 // Leading zero bits; 128 for 0.
 inline int leading_zeros(u128 a) {
