@@ -3,8 +3,8 @@
 # first worked example (2, 14, 0.75, 100) on each path, the program started directly by
 # bench/pipe_timer.c (fork and exec, no shell and no env wrapper, whose own start would be charged
 # to both sides alike and hide half the difference): the x87 path with 87 absent from the
-# environment given to exec, the software path with 87=F in it. Paired rounds, whose order turns
-# every round; the figure is the median of the per-round ratios software / x87.
+# environment given to exec, the software path with 87=F in it. Paired rounds, in an order
+# shuffled every round; the figure is the median of the per-round ratios software / x87.
 #
 # Usage: bench/arithmetic_paths.sh [path/to/octaloop] [rounds]   (default build/octaloop, 400)
 set -euo pipefail

@@ -4,7 +4,7 @@
 # writes that very transcript (generated here from the build's own output) with one
 # process.stdout.write. Both run under the same node, from files copied with cp into one fresh
 # folder (see bench/piped_run.sh for why), started directly by bench/pipe_timer.c in paired
-# rounds whose order turns every round; the figure is the median of the per-round ratios. The
+# rounds whose order is shuffled every round; the figure is the median of the per-round ratios. The
 # build is WebAssembly and always takes the software path, so 87 is not set. Also reported: the
 # peak resident set of each.
 #

@@ -1,9 +1,12 @@
 /* Times programs the way a script uses them: started directly (fork and exec, no shell, no env
  * wrapper), standard input a pipe that this process feeds, standard output a pipe that this
- * process reads to the end. Each round runs every command once, in an order that turns by one
- * each round so that no command always runs first; a round prints one line with the wall time of
- * each command in nanoseconds, from just before fork to the moment the child has been reaped
- * and its output read to the end.
+ * process reads to the end. Each round runs every command once, in an order shuffled afresh each
+ * round (from a fixed seed, so every run of the timer uses the same orders): a program runs
+ * measurably faster or slower after some neighbours than after others (a small process before it
+ * or a large one), and an order that only turned by one would put each command after the same
+ * neighbour nearly every round. A round prints one line with the wall time of each command in
+ * nanoseconds, from just before fork to the moment the child has been reaped and its output read
+ * to the end.
  *
  * Usage: pipe_timer [-b] ROUNDS INPUT_FILE OUTPUT_PREFIX COMMAND... where each COMMAND is one
  * argument: "[NAME=VALUE ...] PROGRAM [ARGUMENT ...]" (blank-separated; the assignments are added
@@ -186,10 +189,25 @@ int main(int argc, char** argv) {
         commands[i].fewest_faults = -1;
     }
 
+    int order[max_commands];
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
+    unsigned long long state = 0x9E3779B97F4A7C15ULL; /* any fixed seed: the same order each run */
     for (int round = 0; round < rounds; ++round) {
         long long times[max_commands];
+        /* A fresh order each round (Fisher-Yates, from xorshift64), so that each command runs
+         * first, last and after each other command about equally often. */
+        for (int k = count - 1; k > 0; --k) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            const int j = (int)(state % (unsigned long long)(k + 1));
+            const int t = order[k];
+            order[k] = order[j];
+            order[j] = t;
+        }
         for (int k = 0; k < count; ++k) {
-            const int i = (round + k) % count;
+            const int i = order[k];
             FILE* keep = NULL;
             if (round == 0) {
                 char name[4096];

@@ -10,9 +10,9 @@
 # resident set) from a file a linker or a `dd bs=4k` wrote in small pieces than from one cp wrote
 # in large ones, and the figure must charge the program's code, not how its file came to be.
 # bench/pipe_timer.c starts each one directly (fork and exec, no shell, no env wrapper) in
-# rounds that run every command once, in an order that turns by one each round, so that neither
-# side always runs first or always after the same neighbour; a figure is the median of the
-# per-round ratios, on the x87 path (87 absent) and the software path (87=F given to exec).
+# rounds that run every command once, in an order shuffled each round, so that no side always
+# runs first or always after the same neighbour; a figure is the median of the per-round ratios,
+# on the x87 path (87 absent) and the software path (87=F given to exec).
 #
 # Reported, each from this one run:
 # - the wall-clock ratio of the first worked example (2, 14, 0.75, 100) to the floors;
