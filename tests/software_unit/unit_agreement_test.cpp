@@ -343,6 +343,7 @@ TEST_F(software_against_x87, the_constants_have_the_units_bits) {
     EXPECT_EQ(hex(soft.log2_10()), hex(x87().log2_10()));
 }
 
+// The faults of the fault rules (fault_numbers.hpp), which must be each operation's own.
 constexpr std::uint8_t faults = flag::invalid | flag::zero_divide | flag::overflow;
 
 // After each fault the next operation of the program's unit must report none: a fault left

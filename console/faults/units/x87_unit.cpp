@@ -15,10 +15,11 @@
 //
 // The flags are sticky, and clearing them while one is set (FNCLEX) costs the x87 several times
 // the operation itself; nearly every operation sets the precision flag. So the program's unit
-// clears only the flags of the faults (invalid, division by zero, overflow), which are then each
-// operation's own; the silent ones (denormal, underflow, precision) it reports may stand from an
-// earlier operation too, and nothing in the program reads them. The tests' units clear whatever
-// is set, and every flag they report is the operation's own.
+// clears them only when invalid, division by zero or overflow stands, which are then each
+// operation's own (exception_flag::reported_per_operation); the denormal, underflow and
+// precision flags it reports may stand from an earlier operation too, and the fault rules never
+// read them. The tests' units clear whatever is set, and every flag they report is the
+// operation's own.
 //
 // Every block loads the program's control word and none puts the previous one back: after the
 // first operation the unit's control word stays at the program's settings (64-bit precision, all
@@ -40,8 +41,6 @@ constexpr std::uint16_t control_down = 0x077F; // rounding control "toward minus
 
 constexpr std::uint8_t flags_of(std::uint16_t status) { return status & 0x3F; }
 
-constexpr std::uint8_t fault_flags =
-    exception_flag::invalid | exception_flag::zero_divide | exception_flag::overflow;
 constexpr std::uint8_t every_flag = 0x3F;
 
 // Clears the flags when any of those in the byte register `stale` is set; uses AX.
@@ -224,7 +223,7 @@ class x87 final : public arithmetic_unit {
 bool x87_unit_built() { return true; }
 
 const arithmetic_unit& x87_unit() {
-    static const x87 unit(false, fault_flags);
+    static const x87 unit(false, exception_flag::reported_per_operation);
     return unit;
 }
 

@@ -10,9 +10,9 @@ bool x87_unit_built();
 
 // The unit itself: every operation on the x87, except 2^x - 1 and y log2 x, which are the
 // software path's correctly rounded steps (x87_unit.cpp says why). Only call when
-// x87_unit_built() is true. The faults it reports (invalid, division by zero, overflow) are each
-// operation's own; the silent exceptions it reports (denormal, underflow, precision) may include
-// ones an earlier operation raised.
+// x87_unit_built() is true. Invalid, division by zero and overflow it reports as each
+// operation's own; the denormal, underflow and precision flags may include ones an earlier
+// operation raised (arithmetic_unit.hpp).
 const arithmetic_unit& x87_unit();
 
 // The same unit with every reported exception the operation's own, for the tests that hold each
