@@ -424,25 +424,20 @@ TEST_F(software_against_x87, the_programs_unit_gives_the_same_values_and_faults)
             }
         };
         // The program's unit runs first, from the flags the operation before left standing.
+        static constexpr std::pair<const char*, binary> binaries[] = {
+            {"add", &arithmetic_unit::add},
+            {"subtract", &arithmetic_unit::subtract},
+            {"multiply", &arithmetic_unit::multiply},
+            {"divide", &arithmetic_unit::divide},
+        };
         switch (kind) {
-        case 0: {
-            const unit_result p = program.add(a, b), e = x87().add(a, b);
-            compare_one("add", p.value, p.exceptions, e.value, e.exceptions);
-            break;
-        }
-        case 1: {
-            const unit_result p = program.subtract(a, b), e = x87().subtract(a, b);
-            compare_one("subtract", p.value, p.exceptions, e.value, e.exceptions);
-            break;
-        }
-        case 2: {
-            const unit_result p = program.multiply(a, b), e = x87().multiply(a, b);
-            compare_one("multiply", p.value, p.exceptions, e.value, e.exceptions);
-            break;
-        }
+        case 0:
+        case 1:
+        case 2:
         case 3: {
-            const unit_result p = program.divide(a, b), e = x87().divide(a, b);
-            compare_one("divide", p.value, p.exceptions, e.value, e.exceptions);
+            const auto& [name, operation] = binaries[kind];
+            const unit_result p = (program.*operation)(a, b), e = (x87().*operation)(a, b);
+            compare_one(name, p.value, p.exceptions, e.value, e.exceptions);
             break;
         }
         case 4: {
