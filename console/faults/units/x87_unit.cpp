@@ -39,9 +39,10 @@ namespace {
 constexpr std::uint16_t control_nearest = 0x037F;
 constexpr std::uint16_t control_down = 0x077F; // rounding control "toward minus infinity"
 
-constexpr std::uint8_t flags_of(std::uint16_t status) { return status & 0x3F; }
-
+// The six exception flags, in the low bits of the status word.
 constexpr std::uint8_t every_flag = 0x3F;
+
+constexpr std::uint8_t flags_of(std::uint16_t status) { return status & every_flag; }
 
 // Clears the flags when any of those in the byte register `stale` is set; uses AX.
 #define OCTALOOP_X87_CLEAR_STALE                                                                   \
