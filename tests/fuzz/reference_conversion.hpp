@@ -15,11 +15,16 @@
 #include <cmath>
 #include <cstdint>
 // g++ 12 warns of a member "maybe used uninitialized" deep inside std::regex's own state copies
-// when sanitizers are on (a known false positive of the library's code, not of this file).
+// when sanitizers are on (a known false positive of the library's code, not of this file). clang,
+// which builds the fuzz targets, has no such warning and would warn of the unknown name instead.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 #include <string>
 #include <string_view>
 
