@@ -6,26 +6,45 @@
 
 namespace octaloop {
 
-stream_renderer::stream_renderer(byte_sink& sink) : sink_(&sink) { rows_[0].reset(0); }
-
-void stream_renderer::held_row::reset(int start_column) {
-    start = start_column;
-    size = 0;
-    left_at = 0;
-}
+stream_renderer::stream_renderer(byte_sink& sink) : sink_(&sink) { rows_[0] = {0, 0, 0, 0}; }
 
 void stream_renderer::add_row() {
+    const held_row& before = last();
+    const std::uint32_t begin = before.begin + before.size;
     ++used_;
-    last().reset(0);
+    last() = {0, 0, begin, 0};
+}
+
+void stream_renderer::make_room(std::size_t size) {
+    if (last().begin + size <= cells_.size()) return;
+    while (used_ > 1 && last().begin - row(0).begin + size > cells_.size())
+        send_oldest_row();
+    const std::uint32_t moved_by = row(0).begin;
+    if (moved_by == 0) return;
+    const held_row& final_row = last();
+    std::copy(cells_.begin() + moved_by, cells_.begin() + final_row.begin + final_row.size,
+              cells_.begin());
+    for (std::size_t i = 0; i < used_; ++i)
+        row(i).begin -= moved_by;
+}
+
+void stream_renderer::send_oldest_row() {
+    send_row(row(0), row(0).left_at, reader_has_up_to_);
+    sink_->write("\n");
+    first_ = (first_ + 1) % rows_.size();
+    --used_;
+    reader_has_up_to_ = 0;
 }
 
 void stream_renderer::cells_written(int, int, std::string_view codes) {
+    const auto at = static_cast<std::size_t>(column_ - last().start);
+    make_room(at + codes.size());
     held_row& row = last();
-    const auto at = static_cast<std::size_t>(column_ - row.start);
+    const auto cells = cells_.begin() + row.begin;
     // Cells skipped over (the position moved on without writing) are blanks.
-    if (row.size < at) std::fill(row.cells.begin() + row.size, row.cells.begin() + at, ' ');
-    std::copy(codes.begin(), codes.end(), row.cells.begin() + at);
-    row.size = std::max(row.size, at + codes.size());
+    if (row.size < at) std::fill(cells + row.size, cells + at, ' ');
+    std::copy(codes.begin(), codes.end(), cells + at);
+    row.size = std::max(row.size, static_cast<std::uint32_t>(at + codes.size()));
     column_ += static_cast<int>(codes.size());
     if (row.size > most_held_cells) send_held_rows();
 }
@@ -34,14 +53,7 @@ void stream_renderer::next_row(int, int, bool) {
     last().left_at = column_;
     add_row();
     column_ = 0;
-    if (used_ > most_held_rows) {
-        // The oldest row goes to the reader as it stands; it can no longer be edited here.
-        send_row(row(0), row(0).left_at, reader_has_up_to_);
-        sink_->write("\n");
-        first_ = (first_ + 1) % rows_.size();
-        --used_;
-        reader_has_up_to_ = 0;
-    }
+    if (used_ > most_held_rows) send_oldest_row();
 }
 
 void stream_renderer::moved(int from_row, int from_column, int to_row, int to_column) {
@@ -62,7 +74,7 @@ void stream_renderer::moved(int from_row, int from_column, int to_row, int to_co
         // that row is held and the row below holds no text (at most the blanks of erases), the
         // wrap is taken back.
         const held_row& above = row(used_ - 2);
-        const bool below_is_empty = last().text().find_first_not_of(' ') == std::string_view::npos;
+        const bool below_is_empty = text(last()).find_first_not_of(' ') == std::string_view::npos;
         if (column_ == 0 && below_is_empty && above.left_at - 1 >= above.start &&
             above.left_at - 1 < above.start + static_cast<int>(above.size)) {
             column_ = above.left_at - 1;
@@ -82,7 +94,7 @@ void stream_renderer::cells_erased(int row_number, int column, int count) {
     const int held = std::min(count, column_ - row.start);
     if (held > 0) {
         column_ -= held;
-        const auto at = row.cells.begin() + (column_ - row.start);
+        const auto at = cells_.begin() + row.begin + (column_ - row.start);
         std::fill(at, at + held, ' ');
     }
     if (held < count) screen_renderer::cells_erased(row_number, column, count - held);
@@ -110,20 +122,20 @@ void stream_renderer::send_held_rows() {
     const int sent_to = send_row(row(final_row), column_, had);
     first_ = 0;
     used_ = 1;
-    rows_[0].reset(column_);
+    rows_[0] = {column_, 0, 0, 0};
     reader_has_up_to_ = std::max(sent_to, had);
 }
 
 int stream_renderer::send_row(const held_row& row, int end_column, int reader_has_up_to) {
     // Blanks at the end, past where the row is left and over cells the reader never had, are no
     // text: they are what an erase leaves.
-    const std::size_t text_end = row.text().find_last_not_of(' ');
+    const std::size_t text_end = text(row).find_last_not_of(' ');
     const int text_column =
         text_end == std::string_view::npos ? row.start : row.start + static_cast<int>(text_end) + 1;
     const int cells_end = row.start + static_cast<int>(row.size);
     const int end = std::min(std::max({end_column, text_column, reader_has_up_to}), cells_end);
     if (end <= row.start) return row.start;
-    for_each_cp437_piece(row.text().substr(0, static_cast<std::size_t>(end - row.start)),
+    for_each_cp437_piece(text(row).substr(0, static_cast<std::size_t>(end - row.start)),
                          [this](std::string_view text) { sink_->write(text); });
     // The reader's cursor comes back over what was sent past the position, as the "\b" of each
     // cell back would have brought it.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "console/output/byte_sink.hpp"
@@ -42,32 +43,42 @@ class stream_renderer final : public screen_renderer {
     static constexpr std::size_t most_held_rows = screen_rows;
     // Cells one held row may grow to before it is sent anyway: a row of the screen, at most 80
     // cells. Only control codes that move the output position without a next-row step (which
-    // the stream does not follow) make a longer one. Small, as every row has room for it and
-    // each page of rows a run touches costs it a page fault.
+    // the stream does not follow) make a longer one; the last piece written (at most a screen
+    // row of 80 cells) may pass the bound before the row is sent.
     static constexpr std::size_t most_held_cells = 80;
+    // Cells all held rows have room for together. The rows an erase can reach are those of one
+    // line entry (a prompt and at most 255 characters, no more than 400 cells at any width);
+    // with the last row's 160 that is well inside, so only rows no erase can reach ever go to the
+    // reader early, in the order they would have gone anyway. A run's stack pays for every byte
+    // here (each page deeper costs it a page fault), so the rows share one store sized for what
+    // they hold together rather than each having room for the longest.
+    static constexpr std::size_t held_cells_capacity = 1024;
 
     // One row of the stream not yet sent. Columns count from where the reader's row began. The
-    // cells live in the row itself, so holding and sending rows never allocates; a row is set
-    // when it is taken into use (reset), so the rows a run never needs are never touched.
+    // cells live in the renderer, one row's after the other's, so holding and sending rows never
+    // allocates, and a run touches only as many bytes as it holds.
     struct held_row {
-        int start;   // the column of the first cell
-        int left_at; // where the next-row step left it (rows before the last only)
-        std::size_t size;
-        // The codes stored since, in the order of their columns; the last piece written (at most
-        // a screen row of 80 cells) may pass the bound before the row is sent.
-        std::array<char, most_held_cells + 80> cells; // only the first `size` are set
-
-        std::string_view text() const { return {cells.data(), size}; }
-        void reset(int start_column);
+        int start;           // the column of the first cell
+        int left_at;         // where the next-row step left it (rows before the last only)
+        std::uint32_t begin; // its cells are cells_[begin, begin + size)
+        std::uint32_t size;
     };
+    std::string_view text(const held_row& row) const {
+        return {cells_.data() + row.begin, row.size};
+    }
     // The held rows, oldest first: row(0) to row(used_ - 1).
     held_row& row(std::size_t i) {
         const std::size_t at = first_ + i;
         return rows_[at < rows_.size() ? at : at - rows_.size()];
     }
     held_row& last() { return row(used_ - 1); }
-    // A new last row, starting at column 0.
+    // A new last row, starting at column 0, its cells after those of the row before.
     void add_row();
+    // Makes room for the last row to hold `size` cells: the oldest rows go to the reader as they
+    // stand until the cells fit, and the ones still held move to the front.
+    void make_room(std::size_t size);
+    // Sends the oldest held row (there is a later one) as it stands; it can no longer be edited.
+    void send_oldest_row();
     // Sends every held row; the reader then stands at the current position, which starts a new
     // first held row.
     void send_held_rows();
@@ -85,6 +96,7 @@ class stream_renderer final : public screen_renderer {
     std::size_t used_ = 1;
     int column_ = 0;           // the position on the last row
     int reader_has_up_to_ = 0; // on the first held row the reader has the cells before this
+    std::array<char, held_cells_capacity> cells_; // only the held rows' cells are set
 };
 
 } // namespace octaloop

@@ -161,6 +161,31 @@ TEST(terminal_renderer, an_erase_is_drawn_as_it_happens_whether_sent_or_not) {
     EXPECT_EQ(sink.delivered(), "? 25\x1b[4G \x1b[4G");
 }
 
+// More held text than the stream keeps room for: rows no erase can reach go to the reader
+// early, and an entry that wraps over several rows is still erased across every wrap, at both
+// screen widths. The reader gets each row's final text, as if everything had been held.
+TEST(stream_renderer, a_long_hold_keeps_a_wrapped_entry_editable) {
+    for (const int width : {80, 40}) {
+        memory_sink sink;
+        stream_renderer renderer(sink);
+        screen_model screen(width, 0, 0, &renderer);
+        std::string expected;
+        for (int i = 0; i < 22; ++i) {
+            const std::string line = "RESULT " + std::to_string(i) + std::string(30, '=');
+            screen.write_text(line + "\r");
+            expected += line + "\n";
+        }
+        const std::string lead = "Transmitter Power (Watts) -- ? ";
+        const std::string typed(255, '9');
+        std::string erases;
+        for (std::size_t i = 0; i < typed.size(); ++i)
+            erases += "\x1d \x1d";
+        screen.write_text(lead + typed + erases + "7\r");
+        screen.flush();
+        EXPECT_EQ(sink.delivered(), expected + lead + "7\n") << "width " << width;
+    }
+}
+
 // A stream edits the text it still holds: each case writes `before` and flushes (the program
 // waited), then writes `after` and flushes again; `sent` is every byte the stream was given.
 struct stream_edit_case {
