@@ -16,7 +16,6 @@ void stream_renderer::add_row() {
 }
 
 void stream_renderer::make_room(std::size_t size) {
-    if (last().begin + size <= cells_.size()) return;
     while (used_ > 1 && last().begin - row(0).begin + size > cells_.size())
         send_oldest_row();
     const std::uint32_t moved_by = row(0).begin;
@@ -38,7 +37,7 @@ void stream_renderer::send_oldest_row() {
 
 void stream_renderer::cells_written(int, int, std::string_view codes) {
     const auto at = static_cast<std::size_t>(column_ - last().start);
-    make_room(at + codes.size());
+    if (last().begin + at + codes.size() > cells_.size()) make_room(at + codes.size());
     held_row& row = last();
     const auto cells = cells_.begin() + row.begin;
     // Cells skipped over (the position moved on without writing) are blanks.

@@ -74,8 +74,9 @@ class stream_renderer final : public screen_renderer {
     held_row& last() { return row(used_ - 1); }
     // A new last row, starting at column 0, its cells after those of the row before.
     void add_row();
-    // Makes room for the last row to hold `size` cells: the oldest rows go to the reader as they
-    // stand until the cells fit, and the ones still held move to the front.
+    // Makes room for the last row to hold `size` cells, which its place does not: the oldest
+    // rows go to the reader as they stand until the cells fit, and the ones still held move to
+    // the front.
     void make_room(std::size_t size);
     // Sends the oldest held row (there is a later one) as it stands; it can no longer be edited.
     void send_oldest_row();
