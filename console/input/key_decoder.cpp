@@ -109,6 +109,13 @@ key_decoder::step key_decoder::feed_byte(std::uint8_t byte) {
 
     case state::csi: return csi_byte(byte);
 
+    case state::x10_mouse:
+        // The button and the two coordinates, each a byte from 32 up; a control byte cannot be
+        // one, so it ends the report and acts as itself.
+        if (byte < 32) return end_sequence(ignored_key, false);
+        if (--mouse_missing_ == 0) return end_sequence(ignored_key, true);
+        return {};
+
     case state::csi_bracket:
     case state::ss3:
         // Exactly one byte follows "ESC O" (SS3) or "ESC [ [".
@@ -218,6 +225,13 @@ key_decoder::step key_decoder::csi_byte(std::uint8_t byte) {
         // for F1 to F5.
         if (byte == '[' && !csi_.any_byte) {
             state_ = state::csi_bracket;
+            return {};
+        }
+        // "ESC [ M" with nothing between is the classic (X10) mouse report, whose three bytes
+        // follow the final byte; the other mouse forms carry parameters and end with it.
+        if (byte == 'M' && !csi_.any_byte) {
+            state_ = state::x10_mouse;
+            mouse_missing_ = 3;
             return {};
         }
         return csi_final(byte);

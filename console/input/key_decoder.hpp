@@ -71,6 +71,15 @@ class key_decoder {
     // character.
     bool has_pending() const { return state_ != state::ground; }
 
+    // True once an escape sequence or a control string has begun beyond its Esc (ESC [, ESC O,
+    // ESC ], ESC P, their 8-bit and UTF-8 forms, a mouse report): what follows belongs to it
+    // until its final byte, however late that comes. A lone Esc or a partial UTF-8 character
+    // is pending but has not begun one.
+    bool sequence_begun() const {
+        return state_ != state::ground && state_ != state::escape && state_ != state::utf8 &&
+               state_ != state::marked && state_ != state::marked_zero;
+    }
+
     // Ends a pending key because nothing more is coming for now (a pause on a terminal, the end
     // of the input): a lone Esc gives escape, any partial sequence one ignored key. Gives nothing
     // when nothing is pending.
@@ -102,6 +111,7 @@ class key_decoder {
         escape,        // ESC seen
         csi,           // ESC [ (or CSI) and parameter or intermediate bytes
         csi_bracket,   // ESC [ [ (the Linux console's F1 to F5: one byte follows)
+        x10_mouse,     // ESC [ M (the classic mouse report: three bytes follow)
         ss3,           // ESC O
         utf8,          // a lead byte, continuation bytes still due
         marked,        // 0xFF from a terminal that marks its break condition
@@ -135,6 +145,7 @@ class key_decoder {
     state state_ = state::ground;
     bool after_cr_ = false;   // the previous byte was a CR that gave Enter (piped input)
     int utf8_missing_ = 0;    // continuation bytes still due
+    int mouse_missing_ = 0;   // bytes of a classic mouse report still due
     bool utf8_c2_ = false;    // the pending UTF-8 character began with 0xC2 (C1 code points)
     bool string_osc_ = false; // the control string is an OSC, which BEL ends too
     bool string_raw_ = false; // the control string began in its 8-bit form
