@@ -1,9 +1,15 @@
 // The program itself: the banner, the four questions, the loop model and the result listing.
 #pragma once
 
+#include <cstddef>
+
 #include "console/startup/run_time/run_time.hpp"
 
 namespace octaloop {
+
+// The questions the dialogue asks, each answered by one line: a front end reads no key beyond
+// the Enter of the last one.
+inline constexpr std::size_t loop_dialogue_answers = 4;
 
 // Runs the dialogue once, top to bottom. Returns after its last result line, to the process
 // entry, which ends the program; an error stop, a break or the end of the input end it from

@@ -17,12 +17,6 @@ if(CMAKE_CROSSCOMPILING)
     file_after_a_break plain_terminal install_layout manual_report_row
     output_at_waits.test_a_run_whose_answers_are_all_there_writes_once)
 endif()
-if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^s390")
-  # qemu's user-mode emulation hands TIOCSTI's one byte on as an int, so a big-endian program's
-  # byte reaches the terminal as NUL; on the machine itself the byte goes back as it is.
-  list(APPEND OCTALOOP_TESTS_NOT_HERE
-    fd_keyboard.keys_read_ahead_from_a_terminal_go_back_to_it_at_the_end)
-endif()
 
 # The names as anchored regular expressions, for the CTest names.
 set(octaloop_tests_not_here_regex)

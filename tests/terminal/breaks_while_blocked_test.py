@@ -102,25 +102,45 @@ class a_break_while_held_up(unittest.TestCase):
                 self.assert_ends_promptly(proc, lambda: proc.send_signal(number))
                 proc.stdin.close()
 
-    def test_the_break_key_while_the_output_is_a_stalled_full_pipe(self):
-        # The keys come from a terminal, the output goes to a pipe that nobody reads.
+    def start_on_a_terminal_into_a_full_pipe(self, typed):
+        """The keys come from a terminal, the output goes to a pipe that nobody reads; `typed`
+        is typed once the program has taken the terminal, and the program then waits on its
+        output. Gives the process, the master and the slave."""
         master, slave = pty.openpty()
         self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
         modes_before = termios.tcgetattr(slave)
+        self.addCleanup(lambda: self.assertEqual(termios.tcgetattr(slave), modes_before))
         read_end, write_end = full_pipe()
+        self.addCleanup(os.close, read_end)
         proc = self.start(slave, write_end)
         os.close(write_end)
         # Taken for the run: the terminal is in raw mode, so the answers are typed as on a
         # keyboard, Enter as CR.
         polling.wait_for(lambda: not termios.tcgetattr(slave)[3] & termios.ICANON,
                          "the program to take the terminal", 10)
-        os.write(master, ANSWERS.replace(b"\n", b"\r"))
+        os.write(master, typed)
         polling.wait_for(lambda: blocked_in(proc.pid, ("poll",)),
                          "the program to wait on its output", 10)
+        return proc, master, slave
+
+    def test_the_break_key_while_the_output_is_a_stalled_full_pipe(self):
+        # Three answers: the program still reads the terminal, and sees the break key at once.
+        three = ANSWERS.replace(b"\n", b"\r").split(b"\r", 3)
+        proc, master, _ = self.start_on_a_terminal_into_a_full_pipe(b"\r".join(three[:3]) + b"\r")
         self.assert_ends_promptly(proc, lambda: os.write(master, b"\x1c"))
-        self.assertEqual(termios.tcgetattr(slave), modes_before)
-        os.close(slave)
-        os.close(read_end)
+
+    def test_after_the_last_answer_only_a_signal_breaks_and_the_key_stays_typed(self):
+        # After the fourth Enter the terminal is read no more: the break key typed then is left
+        # for the next reader, and a break signal ends the run.
+        proc, master, slave = self.start_on_a_terminal_into_a_full_pipe(
+            ANSWERS.replace(b"\n", b"\r"))
+        os.write(master, b"\x1c")
+        time.sleep(0.3)
+        self.assertIsNone(proc.poll(), "the break key typed after the last answer was read")
+        self.assert_ends_promptly(proc, lambda: proc.send_signal(signal.SIGINT))
+        os.set_blocking(slave, False)
+        self.assertEqual(os.read(slave, 64), b"\x1c")
 
 
 if __name__ == "__main__":

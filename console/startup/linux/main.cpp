@@ -2,10 +2,12 @@
 //
 // The command line is not read. Every end the program itself makes (the last result line, an
 // error report, a break, the input ending, the output's reader going away) exits with status 0.
-// Two failures give another status, always after the terminal has been given back: output that
+// Failures give another status, always after the terminal has been given back: output that
 // cannot be written (a full disk, an I/O error, a closed standard output) is told in one line on
-// standard error (output_error_status); an exception nobody expected, at start-up or in the run,
-// prints nothing, but its status (internal_error_status) tells that something went wrong.
+// standard error (output_error_status), and so is input that cannot be read (a directory, a
+// descriptor open for writing only: input_error_status); an exception nobody expected, at
+// start-up or in the run, prints nothing, but its status (internal_error_status) tells that
+// something went wrong.
 
 #include <cstdlib>
 #include <cstring>
@@ -43,13 +45,14 @@ constexpr int error_wait_ms = 1000;
 
 // Learns from the terminal where its cursor stands, takes its output, builds the console over it
 // and runs the dialogue until it ends, then shows what it wrote last and leaves the input's
-// unused bytes to whatever reads it next. Gives the exit status, and in `write_error` the errno
-// of a write to the output that failed, or 0.
+// unused bytes to whatever reads it next. Gives the exit status, in `write_error` the errno of a
+// write to the output that failed, and in `read_error` that of a read of the input, or 0.
 int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
                  octaloop::signal_watch& signals, octaloop::terminal_session& terminal,
-                 int& write_error) {
+                 int& write_error, int& read_error) {
     using namespace octaloop;
     fd_keyboard keys(STDIN_FILENO, console.input_is_terminal);
+    keys.read_up_to_enters(loop_dialogue_answers);
     keys.count_as_typed_ahead(terminal.bytes_typed_ahead());
     const terminal_found found =
         terminal.ask_state() ? keys.collect_answers(answer_wait_ms) : terminal_found{};
@@ -70,6 +73,7 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
     const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
     keys.leave_unused_input();
     write_error = sink.write_error();
+    read_error = keys.read_error();
     return status;
 }
 
@@ -92,8 +96,9 @@ int main() {
 
     int status = 0;
     int write_error = 0;
+    int read_error = 0;
     try {
-        status = run_dialogue(unit, console, signals, terminal, write_error);
+        status = run_dialogue(unit, console, signals, terminal, write_error, read_error);
     } catch (...) {
         status = internal_error_status;
     }
@@ -102,6 +107,10 @@ int main() {
         posix_io::write_all(STDERR_FILENO, output_error_message(std::strerror(write_error)),
                             error_wait_ms);
         status = output_error_status;
+    } else if (read_error != 0 && status == 0) {
+        posix_io::write_all(STDERR_FILENO, input_error_message(std::strerror(read_error)),
+                            error_wait_ms);
+        status = input_error_status;
     }
     // The handlers can do no harm between here and the exit, and the system drops them there.
     signals.leave_installed();

@@ -19,12 +19,25 @@ inline constexpr int internal_error_status = 70;
 // standard error. A reader that has gone away is no failure.
 inline constexpr int output_error_status = 74;
 
-// That line; `reason` is the system's text for the error ("No space left on device").
-inline std::string output_error_message(std::string_view reason) {
-    std::string line = "octaloop: cannot write the output: ";
+// The input could not be read: a directory, a descriptor open for writing only, an I/O error.
+// Told the same way, with input_error_message; the end of the input is no failure.
+inline constexpr int input_error_status = 74;
+
+// The line that tells a failure of `what` ("cannot write the output"); `reason` is the system's
+// text for the error ("No space left on device").
+inline std::string failure_message(std::string_view what, std::string_view reason) {
+    std::string line = "octaloop: ";
+    line += what;
+    line += ": ";
     line += reason;
     line += '\n';
     return line;
+}
+inline std::string output_error_message(std::string_view reason) {
+    return failure_message("cannot write the output", reason);
+}
+inline std::string input_error_message(std::string_view reason) {
+    return failure_message("cannot read the input", reason);
 }
 
 // Where the output is left at the end. A terminal or a text stream ends on a fresh row: when the

@@ -157,22 +157,56 @@ TEST(fd_keyboard, on_a_terminal_a_pause_after_escape_makes_it_a_lone_esc) {
     EXPECT_EQ(next_key(keys), ignored);
 }
 
-TEST(fd_keyboard, on_a_terminal_keys_typed_ahead_and_not_taken_stay_in_the_input) {
-    // Keys typed before the start are read one byte at a time while nothing else waits, so what
-    // the dialogue never takes is left for the next reader of the terminal (the shell after the
-    // program's end).
-    test_pipe input;
-    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
-    const std::string typed = "7\rleft for the shell";
-    input.write(typed);
-    keys.count_as_typed_ahead(typed.size());
-    EXPECT_EQ(next_key(keys), printable('7'));
-    EXPECT_EQ(next_key(keys), enter);
-    EXPECT_FALSE(keys.take_break_key());
-    char rest[64] = {};
+// What the terminal's reader (its pipe here) still holds.
+std::string unread(test_pipe& input) {
     input.close_write();
-    const ssize_t got = ::read(input.read_end, rest, sizeof rest);
-    EXPECT_EQ(std::string(rest, got > 0 ? static_cast<std::size_t>(got) : 0), "left for the shell");
+    std::string rest;
+    char piece[256];
+    for (ssize_t got; (got = ::read(input.read_end, piece, sizeof piece)) > 0;)
+        rest.append(piece, static_cast<std::size_t>(got));
+    return rest;
+}
+
+// A terminal is read one byte at a time and not beyond the Enter of the last answer: what comes
+// after it, typed before the start or during the run, pasted with the answers or typed while
+// the last one is taken, is left in order for the next reader of the terminal (the shell after
+// the program's end), however the keys are looked at.
+TEST(fd_keyboard, on_a_terminal_nothing_is_read_beyond_the_last_answer) {
+    struct look_case {
+        const char* name;
+        std::size_t typed_ahead; // of the bytes, typed before raw mode
+        std::string bytes;
+        std::size_t answers;
+        std::string left; // what the next reader gets
+    };
+    const look_case cases[] = {
+        {"typed before the start", 19, "7\nleft for the shell", 1, "left for the shell"},
+        {"pasted during the run", 0, "7\rleft for the shell", 1, "left for the shell"},
+        {"two answers and two commands", 0, "1\r2\rcd box\rpwd\r", 2, "cd box\rpwd\r"},
+        {"typed ahead, then in raw mode", 2, "1\n2\r\x1b[A\r", 2, "\x1b[A\r"},
+        {"a 0xFF the terminal doubled stays doubled", 0, "1\r\xff\xff", 1, "\xff\xff"},
+    };
+    for (const look_case& c : cases) {
+        test_pipe input;
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+        keys.read_up_to_enters(c.answers);
+        input.write(c.bytes);
+        keys.count_as_typed_ahead(c.typed_ahead);
+        std::size_t enters = 0;
+        while (enters < c.answers) {
+            EXPECT_FALSE(keys.take_break_key()) << c.name;
+            if (next_key(keys) == enter) ++enters;
+        }
+        // Looking for the break key, as the output's wait does, reads nothing more either.
+        EXPECT_FALSE(keys.take_break_key()) << c.name;
+        bool read_something = true;
+        EXPECT_FALSE(keys.read_ahead_for_break(read_something)) << c.name;
+        EXPECT_FALSE(read_something) << c.name;
+        EXPECT_EQ(keys.break_key_fd(), -1) << c.name;
+        EXPECT_EQ(keys.wait(), wait_result::input_ended) << c.name;
+        keys.leave_unused_input();
+        EXPECT_EQ(unread(input), c.left) << c.name;
+    }
 }
 
 // The break key on a terminal: Ctrl+\ among keys typed in one go is seen before any of them is
@@ -203,32 +237,21 @@ TEST(fd_keyboard, looking_for_the_break_reads_ahead_and_keeps_the_keys_in_order)
     EXPECT_EQ(next_key(keys), printable('8'));
 }
 
-TEST(fd_keyboard, keys_read_ahead_from_a_terminal_go_back_to_it_at_the_end) {
-    // A child that has the pseudo-terminal as its controlling terminal takes one answer; the
-    // keys typed with it, read ahead, are in the terminal's input again once it is done. A
-    // doubled 0xFF (a 0xFF typed) goes back as one 0xFF, which the terminal doubles again.
+TEST(fd_keyboard, keys_read_before_the_last_answer_and_not_used_are_dropped) {
+    // An end before the last answer (a break, an error stop) leaves the keys read ahead unused:
+    // nothing of them goes back into the terminal, and what was never read stays as typed.
     testing::pseudo_terminal pty;
     ASSERT_TRUE(pty.ok());
     termios raw = pty.modes();
     cfmakeraw(&raw);
-    raw.c_iflag |= PARMRK;
     pty.set_modes(raw);
-    pty.type("7\recho left\xff");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setsid() < 0 || ::ioctl(pty.slave(), TIOCSCTTY, 0) != 0) ::_exit(2);
-        fd_keyboard keys(pty.slave(), /*is_terminal=*/true);
-        const bool answered = keys.wait() == wait_result::key_ready &&
-                              keys.take() == printable('7') &&
-                              keys.wait() == wait_result::key_ready && keys.take() == enter;
-        keys.leave_unused_input();
-        ::_exit(answered ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(pty.input(), "echo left\xff\xff");
+    pty.type("7\r8");
+    fd_keyboard keys(pty.slave(), /*is_terminal=*/true);
+    keys.read_up_to_enters(2);
+    EXPECT_EQ(next_key(keys), printable('7'));
+    keys.leave_unused_input();
+    pty.type("9");
+    EXPECT_EQ(pty.input(), "9");
 }
 
 TEST(fd_keyboard, the_break_key_is_no_key_before_raw_mode_nor_on_a_pipe) {
