@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The real program started with standard input, output or error closed, as `octaloop <&-`.
+"""The real program started with standard input, output or error closed, as `octaloop <&-`, or
+with a standard input that cannot be read.
 
 Usage: closed_descriptors_test.py PATH_TO_OCTALOOP
 
 A closed standard input reads as empty, so the run ends as with `< /dev/null`. A closed standard
 output is a failed write: one line on standard error and status 74. A closed standard error
-changes nothing else. No descriptor the program makes may land on 0, 1 or 2 (a pipe of its own
+changes nothing else. An input that cannot be read (a directory, a descriptor open for writing
+only) is a failure too, told the same way; the output is what an empty input gives. No descriptor the program makes may land on 0, 1 or 2 (a pipe of its own
 read as the keys would hang the run): every case must end, and quickly.
 """
 import subprocess
@@ -35,6 +37,14 @@ class closed_descriptors(unittest.TestCase):
         status, _, err = run(">&-", stdin_bytes=ANSWERS)
         self.assertEqual(status, 74)
         self.assertEqual(err, b"octaloop: cannot write the output: Bad file descriptor\n")
+
+    def test_an_input_that_cannot_be_read_is_a_failed_read(self):
+        _, shown, _ = run("</dev/null")
+        for redirection, reason in (("</", b"Is a directory"),
+                                    ("0>/dev/null", b"Bad file descriptor")):
+            with self.subTest(redirection=redirection):
+                self.assertEqual(run(redirection),
+                                 (74, shown, b"octaloop: cannot read the input: " + reason + b"\n"))
 
     def test_a_closed_standard_error_changes_nothing_else(self):
         self.assertEqual(run("2>&-", stdin_bytes=ANSWERS)[:2], run("", stdin_bytes=ANSWERS)[:2])

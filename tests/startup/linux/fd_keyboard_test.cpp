@@ -326,6 +326,107 @@ TEST(fd_keyboard, no_answer_ends_the_collecting_at_its_deadline_and_a_late_one_i
     EXPECT_EQ(next_key(keys), printable('8'));
 }
 
+// At the end, an answer still owed is read and dropped, up to one second after the queries, but
+// only answers, and only when nothing was waiting behind the last answer's Enter.
+TEST(fd_keyboard, at_the_end_late_answers_are_dropped_and_nothing_else_read) {
+    const std::string answers = "\x1b[25;1R\x1b[?25;1$y\x1b[?7;1$y\x1b[?62;22c";
+    struct end_case {
+        const char* name;
+        std::string with_the_answer; // typed with the last answer
+        std::string after;           // typed after the keyboard took it
+        std::string left;            // what the next reader gets
+    };
+    const end_case cases[] = {
+        {"the answers, then a command", "", answers + "echo\r", "echo\r"},
+        {"an answer split by a pause", "", "\x1b[25;", "echo\r"},
+        {"a key first: it ends the wait and is lost", "", "xecho\r" + answers, "echo\r" + answers},
+        {"keys waiting behind the Enter: nothing read", "echo\r", answers, "echo\r" + answers},
+    };
+    for (const end_case& c : cases) {
+        test_pipe input;
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+        keys.read_up_to_enters(1);
+        EXPECT_FALSE(keys.collect_answers(10).all_answered) << c.name;
+        input.write("7\r" + c.with_the_answer);
+        EXPECT_EQ(next_key(keys), printable('7')) << c.name;
+        EXPECT_EQ(next_key(keys), enter) << c.name;
+        input.write(c.after);
+        std::thread rest_of_the_answer;
+        if (c.after == "\x1b[25;") {
+            rest_of_the_answer = std::thread([&] {
+                std::this_thread::sleep_for(200ms);
+                input.write(answers.substr(c.after.size()) + "echo\r");
+            });
+        }
+        keys.leave_unused_input();
+        if (rest_of_the_answer.joinable()) rest_of_the_answer.join();
+        EXPECT_EQ(unread(input), c.left) << c.name;
+    }
+}
+
+TEST(fd_keyboard, at_the_end_an_answer_owed_is_waited_for_until_a_second_after_the_queries) {
+    using std::chrono::steady_clock;
+    {
+        test_pipe input;
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+        const steady_clock::time_point asked = steady_clock::now();
+        keys.collect_answers(10);
+        keys.leave_unused_input();
+        const auto waited = steady_clock::now() - asked;
+        EXPECT_GE(waited, 950ms);
+        EXPECT_LT(waited, 1500ms);
+    }
+    {
+        // A run that lasted longer does not wait at all.
+        test_pipe input;
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+        keys.collect_answers(10);
+        std::this_thread::sleep_for(1100ms);
+        const steady_clock::time_point end = steady_clock::now();
+        keys.leave_unused_input();
+        EXPECT_LT(steady_clock::now() - end, 100ms);
+    }
+    {
+        // Nothing owed: every answer came at the start, or nothing was asked.
+        test_pipe input;
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+        input.write("\x1b[?62;22c");
+        EXPECT_TRUE(keys.collect_answers(1000).all_answered);
+        const steady_clock::time_point end = steady_clock::now();
+        keys.leave_unused_input();
+        EXPECT_LT(steady_clock::now() - end, 100ms);
+    }
+}
+
+// Once a sequence has begun, a pause longer than a lone Esc's does not end it: a terminal's
+// answer split by a slow link is still dropped whole. A control byte still ends it at once.
+TEST(fd_keyboard, on_a_terminal_a_sequence_split_by_a_pause_is_still_one_key) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+    input.write("\x1b[24;");
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(3 * fd_keyboard::escape_wait_ms));
+        input.write("1R5\x1b[M !!3\r");
+    });
+    EXPECT_EQ(next_key(keys), printable('5'));
+    EXPECT_EQ(next_key(keys), ignored) << "the mouse report, whole";
+    EXPECT_EQ(next_key(keys), printable('3'));
+    EXPECT_EQ(next_key(keys), enter);
+    writer.join();
+
+    input.write("\x1b[24;\r");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(next_key(keys), ignored);
+    EXPECT_EQ(next_key(keys), enter);
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(fd_keyboard::escape_wait_ms));
+    // A sequence never finished ends after the long wait, as one key.
+    input.write("\x1b[2");
+    EXPECT_EQ(next_key(keys), ignored);
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(fd_keyboard::sequence_wait_ms));
+}
+
 TEST(fd_keyboard, a_break_signal_before_the_wait_gives_woken) {
     signal_watch signals;
     test_pipe input;
