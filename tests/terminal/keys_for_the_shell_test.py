@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """What the shell gets after the program, byte for byte: keys typed or pasted beyond the last
-answer, and the terminal's answers to the start-up queries when they come late.
+answer, and the terminal's answers to the start-up queries when they come late; and what a long
+paste into a question costs, now that a terminal is read one byte at a time.
 
 Usage: keys_for_the_shell_test.py PATH_TO_OCTALOOP
 The program runs in bash on a pseudo-terminal of the test's own, its controlling terminal, with
@@ -113,9 +114,12 @@ class keys_for_the_shell(unittest.TestCase):
         self.assertEqual(received, paste)
 
     def test_commands_typed_during_the_listing_reach_the_shell_in_order(self):
+        # A terminal that answers at once, as xterm does: nothing is owed at the end, and
+        # whatever comes after the last answer's Enter stays unread.
         commands = b"cd box\npwd > where.txt\n"
         session = terminal_session(self, 2)
         session.wait_for_output(QUERIES)
+        session.type(XTERM_ANSWERS)
         session.type(ANSWERS)
         session.type(commands)
         status, received = session.result()
@@ -150,6 +154,29 @@ class keys_for_the_shell(unittest.TestCase):
         self.assertLess(time.monotonic() - asked, 1.5)
         self.assertEqual(status, 0)
         self.assertEqual(received, b"")
+
+class a_paste_into_a_question(unittest.TestCase):
+    def paste_seconds(self, size):
+        """How long a paste of `size` bytes into the first question takes to be read: from the
+        paste to the second question. The answer is 2 and blanks, of which it keeps 255."""
+        session = terminal_session(self, 0)
+        session.wait_for_output(QUERIES)
+        session.type(XTERM_ANSWERS)
+        session.wait_for_output(b"Feet -- ")
+        started = time.monotonic()
+        session.type(b"2" + b" " * (size - 1) + b"\r")
+        ended = session.wait_for_output(b"MHz -- ", timeout=120)
+        session.type(b"\x1c")
+        self.assertEqual(session.result()[0], 0)
+        return ended - started
+
+    def test_takes_time_in_proportion_to_its_size(self):
+        # One read per byte costs microseconds each: a megabyte takes seconds, not minutes. Eight
+        # times the bytes take about eight times as long; a cost that grew with the square of
+        # the size would take sixty-four times.
+        small = self.paste_seconds(128 * 1024)
+        large = self.paste_seconds(1024 * 1024)
+        self.assertLess(large, 20 * max(small, 0.01), (small, large))
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
