@@ -296,8 +296,9 @@ void fd_keyboard::leave_unused_input() {
 
 void fd_keyboard::drop_late_answers() {
     if (!answers_.owed() || ended_ || !holds_the_terminal(fd())) return;
-    // Keys waiting now (or behind the last answer's Enter) come before any answer still on its
-    // way: they stay for the next reader, and so does the answer behind them.
+    // Keys that were waiting behind the last answer's Enter (or, when the run ended before it,
+    // keys waiting now) come before any answer still on its way: they stay for the next reader,
+    // and so does the answer behind them.
     if (reading_over() ? waiting_at_last_enter_ : bytes_.waiting() > 0) return;
     for (;;) {
         const long long left = milliseconds_until(answers_.wait_until());
