@@ -419,7 +419,7 @@ TEST(fd_keyboard, on_a_terminal_a_sequence_split_by_a_pause_is_still_one_key) {
     EXPECT_EQ(next_key(keys), ignored);
     EXPECT_EQ(next_key(keys), enter);
     EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::milliseconds(fd_keyboard::escape_wait_ms));
+              std::chrono::milliseconds(fd_keyboard::sequence_wait_ms / 2));
     // A sequence never finished ends after the long wait, as one key.
     input.write("\x1b[2");
     EXPECT_EQ(next_key(keys), ignored);
