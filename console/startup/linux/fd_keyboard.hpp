@@ -45,11 +45,11 @@ class fd_keyboard final : public keyboard {
     std::size_t take_block(key* keys, std::size_t room) override;
 
     // Blocks in poll_unless_signalled() (signal_watch.hpp), so a signal of the run ends the wait
-    // as woken, with a timeout only while a lone Esc (or another unfinished key) waits on a
-    // terminal. Keys already decodable from bytes read earlier are
-    // given first, without polling. A signal that arrived while bytes were being read is
-    // reported (woken) before their keys: on a terminal they were typed after it, and a break
-    // drops them unseen (a file is left just before them).
+    // as woken, with a timeout only while an unfinished key waits on a terminal (escape_wait_ms
+    // after a lone Esc, sequence_wait_ms once a sequence has begun). Keys already decodable from
+    // bytes read earlier are given first, without polling. A signal that arrived while bytes were
+    // being read is reported (woken) before their keys: on a terminal they were typed after it,
+    // and a break drops them unseen (a file is left just before them).
     wait_result wait() override;
     // poll() without a timeout, and a read when there are bytes.
     bool key_waiting() override;
