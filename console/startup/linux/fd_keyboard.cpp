@@ -202,10 +202,9 @@ terminal_found fd_keyboard::collect_answers(int wait_ms) {
         const long long left = milliseconds_until(deadline);
         if (left <= 0) break;
         pollfd input{fd(), POLLIN, 0};
-        // A signal meanwhile only shortens this wait: what it asks for is done at the
-        // dialogue's first check point.
         const int events = ::poll(&input, 1, static_cast<int>(left));
-        if (events < 0 && errno != EINTR) break;
+        // A break signal ends the run at the dialogue's first check point: no more waiting.
+        if (events < 0 && (errno != EINTR || signal_pending(woken_by::a_break))) break;
         if (events > 0 && (input.revents & readable) != 0 && !read_more()) ended_ = true;
     }
     return answers_.found();

@@ -99,6 +99,8 @@ class fd_keyboard final : public keyboard {
 
     // The errno of a read of the input that failed (not its end), or 0.
     int read_error() const { return bytes_.error(); }
+    // A read returned 0: the end of a file or pipe, or a terminal that was hung up.
+    bool read_found_the_end() const { return bytes_.read_found_the_end(); }
 
   private:
     int fd() const { return bytes_.fd(); }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstddef>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/uio.h>
@@ -11,6 +12,7 @@
 
 #include "console/startup/linux/posix_io.hpp"
 #include "console/startup/linux/signal_watch.hpp"
+#include "console/startup/linux/write_deadline.hpp"
 #include "console/startup/program_end.hpp"
 
 namespace octaloop {
@@ -36,7 +38,8 @@ bool opened_for_reading_only(int fd) {
 }
 } // namespace
 
-fd_sink::fd_sink(int fd, fd_keyboard* keys) : fd_(fd), keys_(keys) {
+fd_sink::fd_sink(int fd, fd_keyboard* keys, bool is_terminal)
+    : fd_(fd), keys_(keys), is_terminal_(is_terminal) {
     buffer_.reserve(buffer_start);
 }
 
@@ -48,16 +51,28 @@ void fd_sink::write(std::string_view bytes) {
 
 void fd_sink::flush() {
     if (buffer_.empty() || failed_) return;
-    // A full descriptor is waited on without limit: the reader decides the pace.
+    // A full descriptor is waited on without limit while the run goes on: the reader decides the
+    // pace. Once the run is ending, what is left has the run's last second.
     errno = 0;
-    const bool sent = send(buffer_);
+    const posix_io::write_result sent = send(buffer_);
     buffer_.clear();
-    if (!sent) {
+    if (sent != posix_io::write_result::written) {
         failed_ = true;
         // A write that took nothing and gave no error leaves errno 0: still a failure.
-        if (errno != EPIPE) write_error_ = errno != 0 ? errno : EIO;
+        if (sent == posix_io::write_result::failed && !reader_gone(errno))
+            write_error_ = errno != 0 ? errno : EIO;
         program_end();
     }
+    // A break met while writing: what was shown is out, and the run ends here.
+    if (std::exchange(break_met_, false)) program_end();
+}
+
+bool fd_sink::reader_gone(int error) const {
+    if (error == EPIPE) return true;
+    // A terminal that was hung up (closed, or its connection lost) fails every write with EIO.
+    // Only a hangup or the end of its input tells that; an EIO without them is a fault.
+    return error == EIO && is_terminal_ &&
+           (hangup_signalled() || (keys_ != nullptr && keys_->read_found_the_end()));
 }
 
 ssize_t fd_sink::write_without_waiting(const char* data, std::size_t size) {
@@ -81,14 +96,16 @@ ssize_t fd_sink::write_without_waiting(const char* data, std::size_t size) {
 #endif
 }
 
-bool fd_sink::send(std::string_view bytes) {
+posix_io::write_result fd_sink::send(std::string_view bytes) {
     while (!bytes.empty()) {
+        if (!ending_ && signal_pending(woken_by::a_break)) begin_ending();
+        if (ending_ || write_deadline::ms_left() >= 0)
+            return posix_io::write_all(fd_, bytes, write_deadline::bound_ms);
         const std::size_t size = std::min(bytes.size(), write_limit);
-        if (signal_pending(woken_by::a_break)) end_at_a_break();
         ssize_t written = write_without_waiting(bytes.data(), size);
         // Not known to take bytes, or full: the wait, then the write after it.
         if (written == -2 || (written < 0 && posix_io::would_block(errno))) {
-            wait_until_writable();
+            if (!wait_until_writable()) continue; // a break: the rest within the last second
             written = ::write(fd_, bytes.data(), size);
         }
         if (written > 0) {
@@ -96,45 +113,51 @@ bool fd_sink::send(std::string_view bytes) {
             continue;
         }
         // A descriptor that takes nothing and reports no error would never take the rest.
-        if (written == 0) return false;
+        if (written == 0) return posix_io::write_result::failed;
         // A signal cut the write short, or a non-blocking descriptor is full: the wait again.
         if (errno == EINTR || posix_io::would_block(errno)) continue;
-        return false;
+        return posix_io::write_result::failed;
     }
-    return true;
+    return posix_io::write_result::written;
 }
 
-void fd_sink::wait_until_writable() {
+bool fd_sink::wait_until_writable() {
     pollfd fds[2] = {{fd_, POLLOUT, 0}, {keys_ ? keys_->break_key_fd() : -1, POLLIN, 0}};
     nfds_t count = fds[1].fd >= 0 ? 2 : 1;
     // First a look without waiting: almost always the descriptor takes the bytes at once.
     for (bool first = true;; first = false) {
-        if (signal_pending(woken_by::a_break)) end_at_a_break();
+        if (signal_pending(woken_by::a_break)) {
+            begin_ending();
+            return false;
+        }
         const int ready = first ? ::poll(fds, count, 0)
                                 : poll_unless_signalled(fds, count, -1, woken_by::a_break);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            return; // poll() itself failed: the write tells what holds
+            return true; // poll() itself failed: the write tells what holds
         }
         if (count == 2 && (fds[1].revents & readable) != 0) {
             bool read_something = false;
-            if (keys_->read_ahead_for_break(read_something)) end_at_a_break();
+            if (keys_->read_ahead_for_break(read_something)) {
+                begin_ending();
+                return false;
+            }
             // Keys that stay in the terminal (typed before the start) or no room for more:
             // the input would stay readable, so this wait stops watching it.
             if (!read_something) count = 1;
         }
-        if (fds[0].revents != 0) return;
+        if (fds[0].revents != 0) return true;
         // Not writable now: a full descriptor, or one open for reading only, which never will
         // be and whose write fails at once (EBADF).
-        if (first && opened_for_reading_only(fd_)) return;
+        if (first && opened_for_reading_only(fd_)) return true;
     }
 }
 
-void fd_sink::end_at_a_break() {
-    buffer_.clear();
-    failed_ = true;
+void fd_sink::begin_ending() {
+    ending_ = true;
+    break_met_ = true;
+    write_deadline::start();
     if (keys_) keys_->drop_waiting();
-    program_end();
 }
 
 } // namespace octaloop

@@ -38,7 +38,10 @@ bool input_bytes::read_more(bool without_waiting) {
         total_ += last_read_;
         return true;
     }
-    if (got == 0) return false;
+    if (got == 0) {
+        read_found_the_end_ = true;
+        return false;
+    }
     // A non-blocking descriptor with nothing after all: poll again.
     found_nothing_ = posix_io::would_block(errno);
     if (found_nothing_) return true;

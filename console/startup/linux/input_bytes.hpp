@@ -33,6 +33,8 @@ class input_bytes {
     bool read_more(bool without_waiting = false);
     // The last read_more() found nothing there now.
     bool found_nothing() const { return found_nothing_; }
+    // A read returned 0 (the end of a file or pipe, or a terminal that was hung up).
+    bool read_found_the_end() const { return read_found_the_end_; }
     bool may_read_without_waiting() const { return may_read_without_waiting_; }
     // How many bytes the last read_more() added.
     std::size_t last_read() const { return last_read_; }
@@ -67,6 +69,7 @@ class input_bytes {
     bool is_terminal_;
     bool may_read_without_waiting_ = true;
     bool found_nothing_ = false;
+    bool read_found_the_end_ = false;
     std::size_t last_read_ = 0;
     int error_ = 0;
     std::uint64_t total_ = 0;

@@ -27,6 +27,7 @@
 #include "console/startup/linux/standard_descriptors.hpp"
 #include "console/startup/linux/terminal_found.hpp"
 #include "console/startup/linux/terminal_session.hpp"
+#include "console/startup/linux/write_deadline.hpp"
 #include "console/startup/run_time/run_time.hpp"
 #include "console/startup/run_time/run_to_the_end.hpp"
 #include "console/startup/startup_settings.hpp"
@@ -59,7 +60,7 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
     const start_position start = start_position_for(found, console.width);
     terminal.take_output(found, start.move);
 
-    fd_sink sink(STDOUT_FILENO, &keys);
+    fd_sink sink(STDOUT_FILENO, &keys, console.output_is_terminal);
     // Both are small; only the one that fits the output is used.
     terminal_renderer drawn(sink);
     stream_renderer streamed(sink);
@@ -83,8 +84,9 @@ int main() {
     using namespace octaloop;
     occupy_closed_standard_descriptors();
     // The handlers go in first, before anything that can block (the terminal's ioctls, the wait
-    // for its answers): a break from then on only sets a flag, which program_start forgets, and
-    // no signal can end the process between taking the terminal and giving it back.
+    // for its answers): a break from then on only sets a flag, which ends the run at its first
+    // check point (program_start forgets only the break key pressed meanwhile), and no signal can
+    // end the process between taking the terminal and giving it back.
     signal_watch signals;
     const startup_settings settings = read_startup_settings(environ);
     const arithmetic_unit& unit = chosen_unit(settings.unit_87);
@@ -102,6 +104,8 @@ int main() {
     } catch (...) {
         status = internal_error_status;
     }
+    // A terminal that has stopped reading holds the end up for a second at most.
+    write_deadline::start();
     terminal.give_back();
     if (write_error != 0 && status == 0) {
         posix_io::write_all(STDERR_FILENO, output_error_message(std::strerror(write_error)),

@@ -12,7 +12,9 @@ class pending_signals {
     virtual bool take_suspend() = 0;   // SIGTSTP from outside
     virtual bool take_continued() = 0; // SIGCONT
     virtual bool take_resized() = 0;   // SIGWINCH
-    // Forgets a break that arrived before the dialogue started.
+    // Forgets a break that arrived before the dialogue started when it was the break key (the
+    // terminal's quit or interrupt key, before the terminal was taken); a break signal sent from
+    // outside, or a hangup, stays pending.
     virtual void clear_break() = 0;
     // Stops the process the way the suspend signal's default action does and returns when it
     // is continued (at once where the system does not stop it, e.g. an orphaned process group).

@@ -19,11 +19,19 @@ template <typename Call> auto retry_on_eintr(Call call) {
 
 inline bool would_block(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
-// Writes every byte of `bytes` to `fd`, retrying interrupted and short writes. When the
-// descriptor is non-blocking and full, waits for it to take bytes again, at most `wait_ms`
-// milliseconds each time (-1: without limit). False when the descriptor failed, took nothing
-// without an error, or stayed full past the wait: the rest is not written. Async-signal-safe
-// (write and poll only) and errno is left as the failing call set it.
-bool write_all(int fd, std::string_view bytes, int wait_ms);
+enum class write_result {
+    written,  // every byte
+    failed,   // the descriptor failed (errno says how) or took nothing without an error
+    timed_out // it took no more within the wait: a reader that stopped reading, no failure
+};
+
+// Writes every byte of `bytes` to `fd`, retrying interrupted and short writes. Before each write
+// it waits for the descriptor to take bytes, at most `wait_ms` milliseconds (-1: without limit),
+// and a piece goes in one write no larger than a pipe takes at once without blocking. Once the
+// run is ending (write_deadline.hpp) no wait and no write interrupted by a signal goes on past
+// the end of its second: what a reader that stopped reading has not taken by then is not
+// written. Async-signal-safe (poll, write and clock_gettime only); errno is left as the failing
+// call set it.
+write_result write_all(int fd, std::string_view bytes, int wait_ms);
 
 } // namespace octaloop::posix_io

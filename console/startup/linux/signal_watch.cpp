@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include "console/startup/linux/terminal_session.hpp"
+#include "console/startup/linux/write_deadline.hpp"
 
 namespace octaloop {
 
@@ -15,9 +16,15 @@ namespace {
 
 // Written by the handlers, taken by the dialogue's thread. Each is written whole.
 volatile std::sig_atomic_t break_arrived = 0;
+// Of the break signals, one that did not come from the terminal's keys.
+volatile std::sig_atomic_t outside_break_arrived = 0;
 volatile std::sig_atomic_t suspend_arrived = 0;
 volatile std::sig_atomic_t continue_arrived = 0;
 volatile std::sig_atomic_t resize_arrived = 0;
+// A SIGHUP among the break signals: the terminal may have gone, and its EIO is no failure.
+volatile std::sig_atomic_t hangup_arrived = 0;
+// SIGALRM from outside is to be ignored: it was ignored when the program started.
+volatile std::sig_atomic_t outside_alarm_ignored = 0;
 
 // The signals whose handler sets one of the flags above: blocked while a wait looks at the
 // flags, let in by the wait itself. Used on the dialogue's thread only.
@@ -26,7 +33,18 @@ bool any_flag_signal = false;
 
 std::atomic<bool> watch_exists{false};
 
-extern "C" void on_break_signal(int) { break_arrived = 1; }
+// The run ends at its next check point; what it still writes from now on has a second for it.
+// The terminal's own interrupt and quit keys, before the terminal is in raw mode, send their
+// signals as the kernel: that is the break key pressed during start-up, which start-up forgets.
+// Any other break signal is never forgotten (its sender waits for the run to end), a hangup
+// least of all, whoever sends it.
+extern "C" void on_break_signal(int number, siginfo_t* info, void*) {
+    if (number == SIGHUP) hangup_arrived = 1;
+    const bool typed = number != SIGHUP && info != nullptr && info->si_code == SI_KERNEL;
+    if (!typed) outside_break_arrived = 1;
+    break_arrived = 1;
+    if (!typed) write_deadline::start();
+}
 extern "C" void on_suspend_signal(int) { suspend_arrived = 1; }
 extern "C" void on_continue_signal(int) { continue_arrived = 1; }
 extern "C" void on_resize_signal(int) { resize_arrived = 1; }
@@ -34,9 +52,27 @@ extern "C" void on_resize_signal(int) { resize_arrived = 1; }
 // Installed with SA_RESETHAND and SA_NODEFER: the default action is back in place on entry, so
 // raising the signal again ends the process the way the signal itself would have.
 extern "C" void on_ending_signal(int number) {
+    write_deadline::start();
     give_terminal_back_in_signal_handler();
     ::raise(number);
 }
+
+// SIGALRM: the ticks of an ending run only interrupt a blocked write. One sent from outside ends
+// the process as the other ending signals do (unless it was ignored at the start); the handler
+// stays installed for the ticks, so the default action is put back here.
+extern "C" void on_alarm_signal(int number, siginfo_t* info, void*) {
+    if (write_deadline::is_tick(info) || outside_alarm_ignored != 0) return;
+    struct sigaction by_default {};
+    sigemptyset(&by_default.sa_mask);
+    by_default.sa_handler = SIG_DFL;
+    ::sigaction(number, &by_default, nullptr);
+    on_ending_signal(number);
+}
+
+// The crash handlers' own stack: a crash of the stack itself (too deep a recursion, a tight
+// `ulimit -s`) leaves no room on it for a handler, and the terminal would stay raw. Only a run
+// on a terminal installs it, and its pages are touched only when a handler runs on it.
+alignas(16) unsigned char crash_stack[64 * 1024];
 
 struct sigaction flag_action(void (*handler)(int)) {
     struct sigaction action {};
@@ -47,11 +83,29 @@ struct sigaction flag_action(void (*handler)(int)) {
     return action;
 }
 
+struct sigaction break_action() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_sigaction = on_break_signal;
+    action.sa_flags = SA_SIGINFO;
+    return action;
+}
+
 struct sigaction ending_action() {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = on_ending_signal;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    return action;
+}
+
+// No SA_RESTART: a tick is there to make a blocked write return. SA_NODEFER: an outside SIGALRM
+// raised again from the handler ends the process at once.
+struct sigaction alarm_action() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_sigaction = on_alarm_signal;
+    action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
     return action;
 }
 
@@ -62,8 +116,10 @@ void forget_flag_of(int number) {
         continue_arrived = 0;
     else if (number == SIGWINCH)
         resize_arrived = 0;
-    else
+    else {
         break_arrived = 0;
+        outside_break_arrived = 0;
+    }
 }
 
 // Reads and clears one flag. A signal arriving between the two steps is folded into this
@@ -79,7 +135,7 @@ constexpr int break_signals[] = {SIGQUIT, SIGINT, SIGTERM, SIGHUP};
 // The signals whose default action ends the process (with or without a core), apart from the
 // break signals and SIGKILL; the real-time signals are added at run time.
 constexpr int ending_signals[] = {
-    SIGSEGV,   SIGBUS,  SIGFPE,  SIGABRT, SIGILL, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGSEGV, SIGBUS,  SIGFPE,  SIGABRT, SIGILL,  SIGUSR1, SIGUSR2,
     SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO,
 #ifdef SIGPWR
     SIGPWR,
@@ -94,9 +150,12 @@ constexpr int ending_signals[] = {
 signal_watch::signal_watch() {
     if (watch_exists.exchange(true)) return; // a second watch stays inert
     break_arrived = 0;
+    outside_break_arrived = 0;
     suspend_arrived = 0;
     continue_arrived = 0;
     resize_arrived = 0;
+    hangup_arrived = 0;
+    write_deadline::forget();
     sigemptyset(&flag_signals);
     any_flag_signal = false;
     install(/*for_terminal=*/false);
@@ -113,20 +172,25 @@ void signal_watch::install(bool for_terminal) {
     if (!for_terminal) {
         static_assert(std::size(break_signals) + 1 == every_run_signals);
         for (const int number : break_signals)
-            install_one(number, flag_action(on_break_signal), true, every_run_);
+            install_one(number, break_action(), true, every_run_);
         struct sigaction ignore {};
         sigemptyset(&ignore.sa_mask);
         ignore.sa_handler = SIG_IGN;
         install_one(SIGPIPE, ignore, false, every_run_);
         return;
     }
+    stack_t crash{};
+    crash.ss_sp = crash_stack;
+    crash.ss_size = sizeof crash_stack;
+    alternate_stack_set_ = ::sigaltstack(&crash, &previous_stack_) == 0;
     const int real_time = SIGRTMAX >= SIGRTMIN ? SIGRTMAX - SIGRTMIN + 1 : 0;
-    terminal_.capacity = 3 + static_cast<int>(std::size(ending_signals)) + real_time;
+    terminal_.capacity = 4 + static_cast<int>(std::size(ending_signals)) + real_time;
     terminal_entries_ = std::make_unique_for_overwrite<saved_handler[]>(terminal_.capacity);
     terminal_.entries = terminal_entries_.get();
     install_one(SIGTSTP, flag_action(on_suspend_signal), true, terminal_);
     install_one(SIGCONT, flag_action(on_continue_signal), true, terminal_);
     install_one(SIGWINCH, flag_action(on_resize_signal), true, terminal_);
+    install_alarm();
     for (const int number : ending_signals)
         install_one(number, ending_action(), false, terminal_);
     for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
@@ -155,6 +219,18 @@ void signal_watch::install_one(int number, const struct sigaction& ours, bool se
     }
 }
 
+void signal_watch::install_alarm() {
+    if (terminal_.count == terminal_.capacity) return;
+    saved_handler& saved = terminal_.entries[terminal_.count];
+    saved.number = SIGALRM;
+    const struct sigaction ours = alarm_action();
+    if (::sigaction(SIGALRM, &ours, &saved.previous) != 0) return;
+    // Kept even where SIGALRM was ignored: the ticks need it; the handler ignores the rest.
+    outside_alarm_ignored = saved.previous.sa_handler == SIG_IGN ? 1 : 0;
+    ++terminal_.count;
+    write_deadline::allow_ticks(true);
+}
+
 signal_watch::~signal_watch() {
     if (!installed_) return;
     restore();
@@ -169,19 +245,30 @@ void signal_watch::put_back(saved_handlers& from) {
 }
 
 void signal_watch::restore() {
+    if (terminal_watched_) {
+        write_deadline::stop_ticks();
+        write_deadline::allow_ticks(false);
+    }
     put_back(terminal_);
+    if (alternate_stack_set_) ::sigaltstack(&previous_stack_, nullptr);
+    alternate_stack_set_ = false;
     put_back(every_run_);
     sigemptyset(&flag_signals);
     any_flag_signal = false;
 }
 
 bool signal_watch::break_pending() const { return installed_ && break_arrived != 0; }
-bool signal_watch::take_break() { return installed_ && take(break_arrived); }
+bool signal_watch::take_break() {
+    if (!installed_ || !take(break_arrived)) return false;
+    // Acted on now: the run ends, and what it still writes has its second.
+    write_deadline::start();
+    return true;
+}
 bool signal_watch::take_suspend() { return installed_ && take(suspend_arrived); }
 bool signal_watch::take_continued() { return installed_ && take(continue_arrived); }
 bool signal_watch::take_resized() { return installed_ && take(resize_arrived); }
 void signal_watch::clear_break() {
-    if (installed_) break_arrived = 0;
+    if (installed_ && outside_break_arrived == 0) break_arrived = 0;
 }
 
 void signal_watch::stop_until_continued() {
@@ -193,6 +280,8 @@ void signal_watch::stop_until_continued() {
     ::raise(SIGTSTP); // the process stops in here until SIGCONT
     ::sigaction(SIGTSTP, &ours, nullptr);
 }
+
+bool hangup_signalled() { return hangup_arrived != 0; }
 
 bool signal_pending(woken_by what) {
     if (break_arrived != 0) return true;

@@ -21,11 +21,13 @@ static_assert(std::atomic<terminal_session*>::is_always_lock_free,
 // The session that is taken, for give_terminal_back_in_signal_handler().
 std::atomic<terminal_session*> taken_session{nullptr};
 
-// How long one blocked write of the few terminal bytes may wait for the terminal.
+// How long one wait of a write of the few terminal bytes may last.
 constexpr int output_wait_ms = 1000;
 
 // The few terminal bytes are written with a bounded wait; a terminal that takes nothing for that
-// long is not going to show them, and the end must not hang on it.
+// long is not going to show them. A write that blocks in the kernel (a terminal that says it takes
+// bytes, then takes too few) is held up until a signal comes: a break signal ends the run, and
+// from then on the write is bounded by the run's last second (write_deadline.hpp).
 void write_all(int fd, std::string_view bytes) { posix_io::write_all(fd, bytes, output_wait_ms); }
 
 void set_modes(int fd, const termios& modes) {

@@ -106,11 +106,23 @@ TEST(signal_watch, suspend_continue_and_resize_are_flags_of_their_own) {
     EXPECT_EQ(wait_on(pipe, 0, woken_by::any_signal), "timed out");
 }
 
-TEST(signal_watch, an_early_break_can_be_forgotten) {
-    signal_watch signals;
-    ::raise(SIGINT);
-    signals.clear_break();
-    EXPECT_FALSE(signals.take_break());
+TEST(signal_watch, a_break_signal_from_outside_is_never_forgotten) {
+    // raise() sends as the process itself, as kill(1) or timeout(1) would.
+    for (const int number : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) {
+        signal_watch signals;
+        ::raise(number);
+        signals.clear_break();
+        EXPECT_TRUE(signals.take_break()) << number;
+    }
+}
+
+TEST(signal_watch, a_hangup_is_told_apart_from_the_other_break_signals) {
+    for (const int number : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) {
+        signal_watch signals;
+        ::raise(number);
+        EXPECT_EQ(hangup_signalled(), number == SIGHUP) << number;
+        EXPECT_TRUE(signals.take_break()) << number;
+    }
 }
 
 TEST(signal_watch, a_reader_going_away_is_no_signal) {
