@@ -135,7 +135,7 @@ constexpr int break_signals[] = {SIGQUIT, SIGINT, SIGTERM, SIGHUP};
 // The signals whose default action ends the process (with or without a core), apart from the
 // break signals and SIGKILL; the real-time signals are added at run time.
 constexpr int ending_signals[] = {
-    SIGSEGV, SIGBUS,  SIGFPE,  SIGABRT, SIGILL,  SIGUSR1, SIGUSR2,
+    SIGSEGV,   SIGBUS,  SIGFPE,  SIGABRT, SIGILL, SIGUSR1, SIGUSR2,
     SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS, SIGTRAP, SIGIO,
 #ifdef SIGPWR
     SIGPWR,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -13,8 +14,11 @@
 
 #include "console/output/screen_model.hpp"
 #include "console/output/stream_renderer.hpp"
+#include "console/startup/linux/fd_keyboard.hpp"
 #include "console/startup/linux/fd_sink.hpp"
+#include "console/startup/linux/signal_watch.hpp"
 #include "console/startup/program_end.hpp"
+#include "tests/startup/linux/pseudo_terminal.hpp"
 
 namespace octaloop {
 namespace {
@@ -120,6 +124,59 @@ TEST(fd_sink, any_other_write_error_ends_the_program_and_is_kept) {
         EXPECT_EQ(sink.write_error(), c.error) << "the first failure is the one told";
     }
     ::close(full);
+}
+
+TEST(fd_sink, a_break_still_writes_what_was_shown_then_ends_the_program) {
+    signal_watch signals;
+    pipe_ends p;
+    fd_sink sink(p.write_end);
+    sink.write("Q = ");
+    ::raise(SIGINT); // while "Q = " is being shown
+    EXPECT_THROW(sink.flush(), program_ended);
+    // The end's line end after it goes out too, and ends nothing a second time.
+    sink.write("\n");
+    EXPECT_NO_THROW(sink.flush());
+    EXPECT_EQ(p.drain(), "Q = \n");
+    EXPECT_EQ(sink.write_error(), 0);
+}
+
+TEST(fd_sink, a_reader_that_takes_nothing_in_the_last_second_is_no_failure) {
+    signal_watch signals;
+    pipe_ends p;
+    // A full pipe whose reader never reads.
+    ::fcntl(p.write_end, F_SETFL, ::fcntl(p.write_end, F_GETFL) | O_NONBLOCK);
+    const std::string page(4096, 'x');
+    while (::write(p.write_end, page.data(), page.size()) > 0) {
+    }
+    ::fcntl(p.write_end, F_SETFL, ::fcntl(p.write_end, F_GETFL) & ~O_NONBLOCK);
+    fd_sink sink(p.write_end);
+    sink.write("Bandwidth = ");
+    ::raise(SIGTERM);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_THROW(sink.flush(), program_ended);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(1500));
+    EXPECT_EQ(sink.write_error(), 0) << "a write that timed out is not a failed one";
+}
+
+TEST(fd_sink, a_terminal_that_fails_with_eio_went_away_only_after_its_input_ended) {
+    // The master closed: the slave is hung up, every write to it fails with EIO and every read
+    // gives the end of the input. No SIGHUP comes (it is nobody's controlling terminal), so only
+    // a read that found the end tells that the EIO is the terminal going away.
+    for (const bool read_first : {false, true}) {
+        SCOPED_TRACE(read_first ? "after a read found the end" : "before any read");
+        testing::pseudo_terminal terminal;
+        ASSERT_TRUE(terminal.ok());
+        const int slave = terminal.slave();
+        terminal.close_master();
+        fd_keyboard keys(slave, /*is_terminal=*/true);
+        if (read_first) {
+            EXPECT_EQ(keys.wait(), keyboard::wait_result::input_ended);
+        }
+        fd_sink sink(slave, &keys, /*is_terminal=*/true);
+        sink.write("x");
+        EXPECT_THROW(sink.flush(), program_ended);
+        EXPECT_EQ(sink.write_error(), read_first ? 0 : EIO);
+    }
 }
 
 } // namespace

@@ -32,6 +32,11 @@ class pseudo_terminal {
     bool ok() const { return master_ >= 0 && slave_ >= 0; }
     int slave() const { return slave_; }
     int master() const { return master_; }
+    // The emulator's side closes, as when its window does: the slave is hung up.
+    void close_master() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
 
     termios modes() const {
         termios t{};
