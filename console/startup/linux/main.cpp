@@ -21,6 +21,7 @@
 #include "console/startup/linux/console_probe.hpp"
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "console/startup/linux/fd_sink.hpp"
+#include "console/startup/linux/foreground_wait.hpp"
 #include "console/startup/linux/posix_io.hpp"
 #include "console/startup/linux/signal_run_events.hpp"
 #include "console/startup/linux/signal_watch.hpp"
@@ -44,13 +45,14 @@ constexpr int answer_wait_ms = 200;
 // How long the line on standard error may wait for a full descriptor.
 constexpr int error_wait_ms = 1000;
 
-// Learns from the terminal where its cursor stands, takes its output, builds the console over it
-// and runs the dialogue until it ends, then shows what it wrote last and leaves the input's
-// unused bytes to whatever reads it next. Gives the exit status, in `write_error` the errno of a
-// write to the output that failed, and in `read_error` that of a read of the input, or 0.
+// Learns from the terminal where its cursor stands, takes its output (unless `may_take` says that
+// the terminal is not the program's to take), builds the console over it and runs the dialogue
+// until it ends, then shows what it wrote last and leaves the input's unused bytes to whatever
+// reads it next. Gives the exit status, in `write_error` the errno of a write to the output that
+// failed, and in `read_error` that of a read of the input, or 0.
 int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_facts& console,
                  octaloop::signal_watch& signals, octaloop::terminal_session& terminal,
-                 int& write_error, int& read_error) {
+                 bool may_take, int& write_error, int& read_error) {
     using namespace octaloop;
     fd_keyboard keys(STDIN_FILENO, console.input_is_terminal);
     keys.read_up_to_enters(loop_dialogue_answers);
@@ -58,7 +60,7 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
     const terminal_found found =
         terminal.ask_state() ? keys.collect_answers(answer_wait_ms) : terminal_found{};
     const start_position start = start_position_for(found, console.width);
-    terminal.take_output(found, start.move);
+    if (may_take) terminal.take_output(found, start.move);
 
     fd_sink sink(STDOUT_FILENO, &keys, console.output_is_terminal);
     // Both are small; only the one that fits the output is used.
@@ -94,13 +96,17 @@ int main() {
 
     if (console.input_is_terminal || console.output_is_terminal) signals.watch_terminal();
     terminal_session terminal(STDIN_FILENO, STDOUT_FILENO, console);
-    terminal.take_input();
+    // Only the foreground job takes and asks the terminal it reads.
+    const bool may_take =
+        !console.input_is_terminal || wait_for_the_foreground(STDIN_FILENO, signals);
+    if (may_take) terminal.take_input();
 
     int status = 0;
     int write_error = 0;
     int read_error = 0;
     try {
-        status = run_dialogue(unit, console, signals, terminal, write_error, read_error);
+        status =
+            run_dialogue(unit, console, signals, terminal, may_take, write_error, read_error);
     } catch (...) {
         status = internal_error_status;
     }
