@@ -42,9 +42,9 @@ class xterm_js:
     """xterm.js headless on the master side of a pseudo-terminal, the program on its slave side
     (its controlling terminal, so a resize reaches it as SIGWINCH)."""
 
-    def __init__(self, program):
+    def __init__(self, program, columns=80):
         self.master, slave = os.openpty()
-        self.set_size(slave, 80)
+        self.set_size(slave, columns)
         self.driver = subprocess.Popen(["node", DRIVER, str(self.master)], cwd=XTERM,
                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                        pass_fds=(self.master,), text=True)
@@ -63,8 +63,8 @@ class xterm_js:
         self.driver.stdin.flush()
         return json.loads(self.driver.stdout.readline())
 
-    def set_size(self, fd, columns):
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, columns, 0, 0))
+    def set_size(self, fd, columns, rows=25):
+        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     # What a test needs of a terminal.
     def type(self, text):
@@ -73,9 +73,12 @@ class xterm_js:
     def backspace(self, count=1):
         self.command(type="\x7f" * count)
 
-    def resize(self, columns):
-        self.command(resize=columns)
-        self.set_size(self.master, columns)  # the kernel sends SIGWINCH to the program
+    def resize(self, columns, rows=25):
+        self.command(resize=columns, rows=rows)
+        self.set_size(self.master, columns, rows)  # the kernel sends SIGWINCH to the program
+
+    def signal(self, number):
+        self.program.send_signal(number)
 
     def rows(self):
         return [row.rstrip() for row in self.command(screen=True)["rows"]]
@@ -104,9 +107,9 @@ class xterm_js:
 class tmux_terminal:
     """The same steps on a tmux pane."""
 
-    def __init__(self, case):
+    def __init__(self, case, columns=80):
         self.server = case.server
-        self.pane = case.start()
+        self.pane = case.start(width=columns)
 
     def type(self, text):
         self.pane.type(text)
@@ -115,8 +118,12 @@ class tmux_terminal:
         for _ in range(count):
             self.pane.press("BSpace")
 
-    def resize(self, columns):
-        self.server.tmux("resize-window", "-t", self.pane.name, "-x", str(columns))
+    def resize(self, columns, rows=25):
+        self.server.tmux("resize-window", "-t", self.pane.name, "-x", str(columns), "-y",
+                         str(rows))
+
+    def signal(self, number):
+        self.pane.signal(number)
 
     def rows(self):
         return self.pane.screen()

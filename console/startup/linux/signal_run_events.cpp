@@ -10,9 +10,14 @@ bool signal_run_events::handle_pending_events() {
         signals_->stop_until_continued();
         take_again = true;
     }
-    // Taken after the stop, so the continue that ended it is not acted on a second time.
-    if (signals_->take_continued()) take_again = true;
-    // Taking the terminal again looks at its width anyway.
+    // Taken after the stop, so the continue that ended it is not acted on a second time. A
+    // continue of someone else's counts when the terminal lost the run's modes meanwhile (the
+    // shell whose job was stopped set its own): one that finds them as they were (a stray
+    // SIGCONT, a stop that nobody saw) moved nothing.
+    const bool continued = signals_->take_continued();
+    if (continued && !take_again && !terminal_->modes_kept()) take_again = true;
+    // Taking the terminal again looks at its width anyway. A resize that leaves the width as it
+    // was (a change of height) moves nothing on the rows.
     const bool resized = signals_->take_resized();
     // A break that came while the program was stopped (`kill %1` sends SIGTERM, then SIGCONT)
     // ends the run at the check point: the terminal is the shell's again, and taking it from
@@ -21,7 +26,9 @@ bool signal_run_events::handle_pending_events() {
     bool drawn = false;
     if (take_again) {
         drawn = terminal_->take_again(screen_->cursor_is_shown());
-    } else if (resized) {
+        columns_ = terminal_->columns();
+    } else if (resized && terminal_->columns() != columns_) {
+        columns_ = terminal_->columns();
         terminal_->follow_width();
         drawn = drawn_ != nullptr;
     }

@@ -18,21 +18,24 @@ class signal_run_events final : public run_events {
     // continue, or null.
     signal_run_events(pending_signals& signals, terminal_control& terminal, screen_model& screen,
                       terminal_renderer* drawn = nullptr)
-        : signals_(&signals), terminal_(&terminal), screen_(&screen), drawn_(drawn) {}
+        : signals_(&signals), terminal_(&terminal), screen_(&screen), drawn_(drawn),
+          columns_(terminal.columns()) {}
 
     bool take_break_request() override { return signals_->take_break(); }
     void clear_break_request() override { signals_->clear_break(); }
 
     // A suspend gives the terminal back, stops the process and, once it is continued, takes the
     // terminal again. A continue without a suspend of ours (the process was stopped by SIGSTOP,
-    // and the shell may have set its own modes meanwhile) takes the terminal again too, unless
-    // a break is pending: the check point ends the run then, with the terminal left to the
-    // shell (from the background, taking it would stop the process again). A resize lets the
-    // terminal wrap by itself while it is narrower than the screen, and the rows of the output
-    // are drawn again, as after a continue: a terminal that cuts its rows when narrowed (xterm,
-    // xterm.js) has lost what stood beyond its new width, one that wraps them again (tmux) has
-    // moved the cursor. True when the terminal was taken again or resized and its output is
-    // drawn: the caller draws again what the user needs to go on.
+    // and the shell set its own modes meanwhile) takes the terminal again too, when its modes
+    // are no longer the run's, unless a break is pending: the check point ends the run then,
+    // with the terminal left to the shell (from the background, taking it would stop the
+    // process again). A resize that changes the width lets the terminal wrap by itself while
+    // it is narrower than the screen, and the rows of the output are drawn again, as after a
+    // continue: a terminal that cuts its rows when narrowed (xterm, xterm.js) has lost what
+    // stood beyond its new width, one that wraps them again (tmux) has moved the cursor. A
+    // change of height alone, or a continue that finds the run's modes, draws nothing. True when
+    // the terminal was taken again or resized and its output is drawn: the caller draws again what
+    // the user needs to go on.
     bool handle_pending_events() override;
 
   private:
@@ -40,6 +43,7 @@ class signal_run_events final : public run_events {
     terminal_control* terminal_;
     screen_model* screen_;
     terminal_renderer* drawn_;
+    int columns_; // the terminal's width when it was last drawn on
 };
 
 } // namespace octaloop

@@ -21,6 +21,9 @@ class terminal_control {
     virtual void follow_width() = 0;
     // The terminal's width in columns now, 0 when it does not say.
     virtual int columns() const = 0;
+    // The terminal still has the modes the run set: nobody else (a shell whose job stopped) has
+    // set its own meanwhile. False when that cannot be told.
+    virtual bool modes_kept() const = 0;
 
   protected:
     ~terminal_control() = default;

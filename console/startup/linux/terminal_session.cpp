@@ -138,6 +138,15 @@ int terminal_session::columns() const {
     return size.ws_col;
 }
 
+bool terminal_session::modes_kept() const {
+    termios now{};
+    if (!input_taken_ || ::tcgetattr(input_fd_, &now) != 0) return false;
+    const termios ours = raw_mode_from(saved_);
+    return now.c_iflag == ours.c_iflag && now.c_oflag == ours.c_oflag &&
+           now.c_cflag == ours.c_cflag && now.c_lflag == ours.c_lflag &&
+           now.c_cc[VMIN] == ours.c_cc[VMIN] && now.c_cc[VTIME] == ours.c_cc[VTIME];
+}
+
 bool terminal_session::narrower_than_the_screen() const {
     const int now = columns();
     return now > 0 && now < facts_.width;

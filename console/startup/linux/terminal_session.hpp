@@ -49,6 +49,7 @@ class terminal_session final : public terminal_control {
     bool take_again(bool cursor_shown) override;
     void follow_width() override;
     int columns() const override;
+    bool modes_kept() const override;
 
     // How many bytes the taken input held when it was put in raw mode: keys typed before then,
     // under the modes it had, where the Enter key may have become LF. 0 when not taken.

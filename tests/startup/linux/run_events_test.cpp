@@ -64,7 +64,11 @@ class fake_terminal final : public terminal_control {
         return drawn;
     }
     void follow_width() override { log_->push_back("follow width"); }
-    int columns() const override { return 40; }
+    int columns() const override { return width; }
+    bool modes_kept() const override { return kept; }
+    int width = 40;
+    // The run's modes are still set: nobody took the terminal meanwhile.
+    bool kept = false;
 
   private:
     std::vector<std::string>* log_;
@@ -115,9 +119,16 @@ TEST_F(run_events_test, the_cursor_comes_back_as_the_screen_has_it) {
 }
 
 TEST_F(run_events_test, a_continue_without_a_suspend_takes_the_terminal_again) {
-    signals.continue_arrived = true; // after a SIGSTOP
+    signals.continue_arrived = true; // after a SIGSTOP, the shell's modes set meanwhile
     events.handle_pending_events();
     EXPECT_EQ(log, (std::vector<std::string>{"take, cursor hidden"}));
+}
+
+TEST_F(run_events_test, a_stray_continue_that_finds_the_run_s_modes_does_nothing) {
+    terminal.kept = true;
+    signals.continue_arrived = true;
+    EXPECT_FALSE(events.handle_pending_events());
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(run_events_test, a_stop_that_does_not_happen_still_takes_the_terminal_again) {
@@ -136,6 +147,7 @@ TEST_F(run_events_test, taking_the_drawn_terminal_again_asks_for_a_redraw) {
 }
 
 TEST_F(run_events_test, a_resize_without_a_drawn_output_follows_the_width_alone) {
+    terminal.width = 60;
     signals.resize_arrived = true;
     EXPECT_FALSE(events.handle_pending_events());
     EXPECT_EQ(log, (std::vector<std::string>{"follow width"}));
@@ -172,10 +184,20 @@ TEST_F(run_events_test, a_resize_of_a_drawn_terminal_asks_for_a_redraw) {
     memory_sink sink;
     terminal_renderer drawn(sink);
     signal_run_events drawn_events{signals, terminal, screen, &drawn};
+    terminal.width = 80;
     signals.resize_arrived = true;
     EXPECT_TRUE(drawn_events.handle_pending_events());
     EXPECT_EQ(log, (std::vector<std::string>{"follow width"}));
     EXPECT_FALSE(drawn_events.handle_pending_events());
+}
+
+TEST_F(run_events_test, a_resize_that_keeps_the_width_draws_nothing) {
+    memory_sink sink;
+    terminal_renderer drawn(sink);
+    signal_run_events drawn_events{signals, terminal, screen, &drawn};
+    signals.resize_arrived = true; // the height changed
+    EXPECT_FALSE(drawn_events.handle_pending_events());
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(run_events_test, nothing_pending_does_nothing) {

@@ -3,7 +3,8 @@
 // answers (the start-up queries) is written back, as typed. Commands come one per line on
 // standard input, as JSON; each gets one line of JSON on standard output once done:
 //   {"type": "text"}     writes the text to the master, as keys typed
-//   {"resize": columns}  resizes the terminal (xterm.js cuts its rows, it does not re-wrap)
+//   {"resize": columns}  resizes the terminal (xterm.js cuts its rows, it does not re-wrap);
+//                        with "rows", its height too
 //   {"screen": true}     gives the rows, the cursor and auto-wrap,
 //                        after everything written so far has been taken in
 'use strict';
@@ -54,7 +55,7 @@ commands.on('line', (text) => {
     process.stdout.write('{}\n');
   } else if (command.resize !== undefined) {
     whenTakenIn(() => {
-      term.resize(command.resize, term.rows);
+      term.resize(command.resize, command.rows || term.rows);
       process.stdout.write('{}\n');
     });
   } else if (command.screen) {

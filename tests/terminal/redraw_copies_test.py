@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""A redraw only when something moved: at 40 columns the third question's entry spans two rows,
+and random changes of the terminal's height and stray SIGCONTs (no stop before them) leave the
+screen with exactly one copy of the question and of the answer typed so far, on xterm.js headless
+and on tmux; typing then goes on from the entry. A redraw from the cursor's row after each of
+them left the entry's first row behind as a stale copy.
+
+Usage: redraw_copies_test.py PATH_TO_OCTALOOP
+The file is skipped (exit 77) where tmux, node or the pinned xterm.js is missing.
+"""
+import os
+import random
+import shutil
+import signal
+import time
+import unittest
+
+import acceptance_support as accept
+import resize_entry_test as resize
+import tmux_pane
+import tmux_test_case
+
+COLUMNS = 40
+THIRD = accept.entry_row(2, "")  # 63 characters: two rows at 40 columns
+TYPED = "0.7"
+EVENTS = 30
+# The question's first row, and the row its entry goes on in.
+FIRST_ROW = THIRD[:COLUMNS].rstrip()
+SECOND_ROW = (THIRD + TYPED)[COLUMNS:]
+
+
+class random_events_at_the_third_question:
+    def test_leave_one_copy_of_the_entry(self):
+        terminal = self.terminal()
+        terminal.wait_for_row(accept.entry_row(0, "")[:COLUMNS].rstrip())
+        answers = accept.EXAMPLE_ONE[0]
+        terminal.type("%s\r%s\r%s" % (answers[0], answers[1], TYPED))
+        terminal.wait_for_row(SECOND_ROW)
+        chance = random.Random(25)
+        for _ in range(EVENTS):
+            if chance.random() < 0.5:
+                terminal.resize(COLUMNS, chance.randint(20, 30))
+            else:
+                terminal.signal(signal.SIGCONT)
+            time.sleep(0.02)
+        terminal.resize(COLUMNS, 25)
+        time.sleep(0.3)  # whatever the events still draw
+        # Typing goes on from the entry: the answer completed in place.
+        terminal.type("5")
+        terminal.wait_for_row(SECOND_ROW + "5")
+        rows = terminal.rows()
+        self.assertEqual(rows.count(FIRST_ROW), 1, rows)
+        self.assertEqual(rows.count(SECOND_ROW + "5"), 1, rows)
+        terminal.type("\r%s\r" % answers[3])
+        self.assertEqual(terminal.wait_for_end(), 0)
+
+
+@unittest.skipUnless(shutil.which("node") and os.path.isdir(os.path.join(resize.XTERM,
+                                                                            "node_modules")),
+                     "node or the pinned xterm.js (npm ci in tests/terminal/xterm) is missing")
+class on_xterm_js(random_events_at_the_third_question, unittest.TestCase):
+    maxDiff = None
+
+    def terminal(self):
+        terminal = resize.xterm_js(tmux_test_case.TmuxTestCase.program, COLUMNS)
+        self.addCleanup(terminal.close)
+        return terminal
+
+
+class on_tmux(random_events_at_the_third_question, tmux_test_case.TmuxTestCase):
+    def terminal(self):
+        return resize.tmux_terminal(self, COLUMNS)
+
+
+if __name__ == "__main__":
+    tmux_test_case.main()
