@@ -16,7 +16,6 @@ import signal
 import subprocess
 import sys
 import termios
-import time
 import unittest
 
 import pty_run
@@ -77,8 +76,5 @@ class a_crash_of_the_stack(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    if "--sanitized" in sys.argv:
-        sys.argv.remove("--sanitized")
-        SANITIZED = True
+    PROGRAM, SANITIZED = pty_run.program_from_the_command_line()
     unittest_main.main()

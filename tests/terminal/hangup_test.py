@@ -66,7 +66,5 @@ class a_terminal_that_goes_away(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    if "--sanitized" in sys.argv:
-        sys.argv.remove("--sanitized")
+    PROGRAM, _ = pty_run.program_from_the_command_line()
     unittest_main.main()

@@ -82,3 +82,14 @@ def end_of(proc, timeout):
     error = proc.stderr.read()
     proc.stderr.close()
     return status, time.monotonic() - began, error
+
+
+def program_from_the_command_line():
+    """The program named first on the command line, and whether `--sanitized` follows (a
+    sanitized build's run-times need descriptors and signals of their own); both are taken off
+    the command line, which the test runner then reads."""
+    program = os.path.abspath(sys.argv.pop(1))
+    sanitized = "--sanitized" in sys.argv
+    if sanitized:
+        sys.argv.remove("--sanitized")
+    return program, sanitized

@@ -17,7 +17,6 @@ import unittest
 
 import acceptance_support as accept
 import resize_entry_test as resize
-import tmux_pane
 import tmux_test_case
 
 COLUMNS = 40

@@ -58,9 +58,7 @@ class a_signal_during_startup(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    if "--sanitized" in sys.argv:
-        sys.argv.remove("--sanitized")
+    PROGRAM, _ = pty_run.program_from_the_command_line()
     if shutil.which("timeout") is None:
         print("timeout is not installed: skipped")
         sys.exit(unittest_main.SKIP_RETURN_CODE)

@@ -71,8 +71,7 @@ class a_terminal_that_stopped_reading(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    if "--sanitized" in sys.argv:
-        sys.argv.remove("--sanitized")
+    PROGRAM, sanitized = pty_run.program_from_the_command_line()
+    if sanitized:
         DESCRIPTORS = 5
     unittest_main.main()

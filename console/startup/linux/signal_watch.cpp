@@ -74,39 +74,38 @@ extern "C" void on_alarm_signal(int number, siginfo_t* info, void*) {
 // on a terminal installs it, and its pages are touched only when a handler runs on it.
 alignas(16) unsigned char crash_stack[64 * 1024];
 
-struct sigaction flag_action(void (*handler)(int)) {
+// An action with nothing blocked during the handler. None has SA_RESTART: a read or write that
+// blocks returns, so the caller looks at the flags (and a tick makes a blocked write return).
+struct sigaction action_of(void (*handler)(int), int flags) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     action.sa_handler = handler;
-    // No SA_RESTART: a read or write that blocks returns, so the caller looks at the flags.
-    action.sa_flags = 0;
+    action.sa_flags = flags;
     return action;
+}
+
+struct sigaction action_of(void (*handler)(int, siginfo_t*, void*), int flags) {
+    struct sigaction action = action_of(SIG_DFL, flags | SA_SIGINFO);
+    action.sa_sigaction = handler;
+    return action;
+}
+
+struct sigaction flag_action(void (*handler)(int)) {
+    return action_of(handler, 0);
 }
 
 struct sigaction break_action() {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_sigaction = on_break_signal;
-    action.sa_flags = SA_SIGINFO;
-    return action;
+    return action_of(on_break_signal, 0);
 }
 
+// On the crash handlers' own stack.
 struct sigaction ending_action() {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = on_ending_signal;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    return action;
+    return action_of(on_ending_signal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
 }
 
-// No SA_RESTART: a tick is there to make a blocked write return. SA_NODEFER: an outside SIGALRM
-// raised again from the handler ends the process at once.
+// SA_NODEFER: an outside SIGALRM raised again from the handler ends the process at once.
 struct sigaction alarm_action() {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    action.sa_sigaction = on_alarm_signal;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
-    return action;
+    return action_of(on_alarm_signal, SA_NODEFER | SA_ONSTACK);
 }
 
 void forget_flag_of(int number) {
