@@ -110,8 +110,9 @@ int main() {
     } catch (...) {
         status = internal_error_status;
     }
-    // A terminal that has stopped reading holds the end up for a second at most.
-    write_deadline::start();
+    // A terminal that has stopped reading holds the end up for a second at most. (A piped run
+    // writes nothing more here that could wait on a terminal.)
+    if (console.input_is_terminal || console.output_is_terminal) write_deadline::start();
     terminal.give_back();
     if (write_error != 0 && status == 0) {
         posix_io::write_all(STDERR_FILENO, output_error_message(std::strerror(write_error)),

@@ -19,7 +19,7 @@ class signal_run_events final : public run_events {
     signal_run_events(pending_signals& signals, terminal_control& terminal, screen_model& screen,
                       terminal_renderer* drawn = nullptr)
         : signals_(&signals), terminal_(&terminal), screen_(&screen), drawn_(drawn),
-          columns_(terminal.columns()) {}
+          columns_(drawn != nullptr ? terminal.columns() : 0) {}
 
     bool take_break_request() override { return signals_->take_break(); }
     void clear_break_request() override { signals_->clear_break(); }
@@ -43,7 +43,9 @@ class signal_run_events final : public run_events {
     terminal_control* terminal_;
     screen_model* screen_;
     terminal_renderer* drawn_;
-    int columns_; // the terminal's width when it was last drawn on
+    // The terminal's width when it was last drawn on (asked only where the output is drawn: a
+    // piped run makes no call for it).
+    int columns_;
 };
 
 } // namespace octaloop

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <iterator>
 #include <memory>
 
@@ -69,10 +70,9 @@ extern "C" void on_alarm_signal(int number, siginfo_t* info, void*) {
     on_ending_signal(number);
 }
 
-// The crash handlers' own stack: a crash of the stack itself (too deep a recursion, a tight
-// `ulimit -s`) leaves no room on it for a handler, and the terminal would stay raw. Only a run
-// on a terminal installs it, and its pages are touched only when a handler runs on it.
-alignas(16) unsigned char crash_stack[64 * 1024];
+// The size of the crash handlers' own stack: a crash of the stack itself (too deep a recursion, a
+// tight `ulimit -s`) leaves no room on it for a handler, and the terminal would stay raw.
+constexpr std::size_t crash_stack_size = 64 * 1024;
 
 // An action with nothing blocked during the handler. None has SA_RESTART: a read or write that
 // blocks returns, so the caller looks at the flags (and a tick makes a blocked write return).
@@ -178,9 +178,13 @@ void signal_watch::install(bool for_terminal) {
         install_one(SIGPIPE, ignore, false, every_run_);
         return;
     }
+    // Only a run on a terminal makes it, on the heap, where its pages are touched only when a
+    // handler runs on it (in the program's static data it would spread what a piped run touches
+    // over more pages).
+    crash_stack_ = std::make_unique_for_overwrite<unsigned char[]>(crash_stack_size);
     stack_t crash{};
-    crash.ss_sp = crash_stack;
-    crash.ss_size = sizeof crash_stack;
+    crash.ss_sp = crash_stack_.get();
+    crash.ss_size = crash_stack_size;
     alternate_stack_set_ = ::sigaltstack(&crash, &previous_stack_) == 0;
     const int real_time = SIGRTMAX >= SIGRTMIN ? SIGRTMAX - SIGRTMIN + 1 : 0;
     terminal_.capacity = 4 + static_cast<int>(std::size(ending_signals)) + real_time;

@@ -97,6 +97,7 @@ class signal_watch final : public pending_signals {
     saved_handlers terminal_{nullptr, 0};
     bool installed_ = false;
     bool terminal_watched_ = false;
+    std::unique_ptr<unsigned char[]> crash_stack_;
     stack_t previous_stack_{};
     bool alternate_stack_set_ = false;
 };
