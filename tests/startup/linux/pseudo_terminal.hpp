@@ -51,6 +51,17 @@ class pseudo_terminal {
     // Everything typed that the program side can read now.
     std::string input() const { return drain(slave_); }
 
+    // The emulator stops reading: the program side's output is filled until it takes no more,
+    // through an open file of its own, so that the slave's stays blocking.
+    void fill_output() const {
+        const int fd = ::open(::ptsname(master_), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) return;
+        const std::string page(4096, 'x');
+        while (::write(fd, page.data(), page.size()) > 0) {
+        }
+        ::close(fd);
+    }
+
     void type(std::string_view keys) const {
         [[maybe_unused]] const ssize_t n = ::write(master_, keys.data(), keys.size());
     }

@@ -15,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "console/startup/linux/posix_io.hpp"
 #include "console/startup/linux/signal_watch.hpp"
+#include "tests/startup/linux/pseudo_terminal.hpp"
 
 namespace octaloop {
 namespace {
@@ -114,6 +116,28 @@ TEST(signal_watch, a_break_signal_from_outside_is_never_forgotten) {
         signals.clear_break();
         EXPECT_TRUE(signals.take_break()) << number;
     }
+}
+
+// A write blocked on a terminal that has stopped reading can only be ended by a signal: after a
+// break signal, the ticks of the run's last second interrupt it until the second has passed,
+// also when it blocked only after the signal came.
+TEST(signal_watch, a_write_blocked_on_a_terminal_ends_within_the_last_second) {
+    signal_watch signals;
+    signals.watch_terminal();
+    testing::pseudo_terminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    terminal.fill_output();
+    // A little room again: the terminal says it takes bytes, and the write blocks in the kernel.
+    char taken[2048];
+    ASSERT_GT(::read(terminal.master(), taken, sizeof taken), 0);
+    ::raise(SIGTERM);
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(posix_io::write_all(terminal.slave(), std::string(8192, 'y'), -1),
+              posix_io::write_result::timed_out);
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_GT(took, 900ms);
+    EXPECT_LT(took, 1500ms);
+    EXPECT_TRUE(signals.take_break());
 }
 
 TEST(signal_watch, a_hangup_is_told_apart_from_the_other_break_signals) {
