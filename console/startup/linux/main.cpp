@@ -105,8 +105,7 @@ int main() {
     int write_error = 0;
     int read_error = 0;
     try {
-        status =
-            run_dialogue(unit, console, signals, terminal, may_take, write_error, read_error);
+        status = run_dialogue(unit, console, signals, terminal, may_take, write_error, read_error);
     } catch (...) {
         status = internal_error_status;
     }

@@ -28,7 +28,9 @@ constexpr int output_wait_ms = 1000;
 // long is not going to show them. A write that blocks in the kernel (a terminal that says it takes
 // bytes, then takes too few) is held up until a signal comes: a break signal ends the run, and
 // from then on the write is bounded by the run's last second (write_deadline.hpp).
-void write_all(int fd, std::string_view bytes) { posix_io::write_all(fd, bytes, output_wait_ms); }
+bool write_all(int fd, std::string_view bytes) {
+    return posix_io::write_all(fd, bytes, output_wait_ms) == posix_io::write_result::written;
+}
 
 void set_modes(int fd, const termios& modes) {
     posix_io::retry_on_eintr([&] { return ::tcsetattr(fd, TCSANOW, &modes); });
@@ -81,9 +83,10 @@ bool terminal_session::ask_state() {
     // away those that the dialogue never asks for: a command typed ahead for the shell.
     if (typed_ahead_ > 0) return false;
     const int saved_errno = errno;
-    write_all(output_fd_, escape_sequences::ask_state);
+    // A terminal that took no queries (it has stopped reading) owes no answers.
+    const bool sent = write_all(output_fd_, escape_sequences::ask_state);
     errno = saved_errno;
-    return true;
+    return sent;
 }
 
 void terminal_session::take_output(const terminal_found& found, start_move move) {

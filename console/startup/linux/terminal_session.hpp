@@ -35,7 +35,8 @@ class terminal_session final : public terminal_control {
     // Sends the queries (escape_sequences::ask_state) when they can be answered: the input is
     // taken (so the answers are neither echoed nor held back for a line end), the output is the
     // same terminal, drawn with escape sequences, and no key is waiting yet (keys typed ahead
-    // beyond the dialogue's answers stay for the shell). True when they were sent.
+    // beyond the dialogue's answers stay for the shell). True when they were sent, all of them
+    // (a terminal that has stopped reading may take none within the wait).
     bool ask_state();
 
     // Takes the output (drawn as a terminal only): escape_sequences::take with the move to the
