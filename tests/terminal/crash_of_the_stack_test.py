@@ -9,6 +9,7 @@ normally, with the same give-back.
 Usage: crash_of_the_stack_test.py PATH_TO_OCTALOOP [--sanitized]
 A sanitized build handles SIGSEGV itself: there only the runs that end normally are looked at.
 """
+import concurrent.futures
 import os
 import resource
 import select
@@ -27,6 +28,7 @@ PROGRAM = None
 SANITIZED = False
 LIMITS_KB = range(8, 17)
 RUNS_EACH = 3
+AT_ONCE = 9
 TAKEN = b"\r\x1b[0m\x1b[?7l\x1b[?25l"
 GIVEN_BACK = b"\x1b[0m\x1b[?7h\x1b[?25h"
 
@@ -60,17 +62,18 @@ def one_run(limit_kb):
 class a_crash_of_the_stack(unittest.TestCase):
     def test_gives_the_terminal_back(self):
         crashed_while_taken = 0
-        for limit_kb in LIMITS_KB:
-            for _ in range(RUNS_EACH):
-                status, shown, modes_kept = one_run(limit_kb)
-                if SANITIZED and status != 0:
-                    continue
-                with self.subTest(limit_kb=limit_kb, status=status):
-                    self.assertIn(status, (0, -signal.SIGSEGV))
-                    self.assertTrue(modes_kept, "the modes were not put back")
-                    if TAKEN in shown:
-                        self.assertIn(GIVEN_BACK, shown.split(TAKEN, 1)[1], repr(shown[-80:]))
-                        crashed_while_taken += status == -signal.SIGSEGV
+        limits = [limit_kb for limit_kb in LIMITS_KB for _ in range(RUNS_EACH)]
+        with concurrent.futures.ThreadPoolExecutor(AT_ONCE) as pool:
+            runs = list(pool.map(one_run, limits))
+        for limit_kb, (status, shown, modes_kept) in zip(limits, runs):
+            if SANITIZED and status != 0:
+                continue
+            with self.subTest(limit_kb=limit_kb, status=status):
+                self.assertIn(status, (0, -signal.SIGSEGV))
+                self.assertTrue(modes_kept, "the modes were not put back")
+                if TAKEN in shown:
+                    self.assertIn(GIVEN_BACK, shown.split(TAKEN, 1)[1], repr(shown[-80:]))
+                    crashed_while_taken += status == -signal.SIGSEGV
         if not SANITIZED:
             self.assertGreater(crashed_while_taken, 0, "no run crashed with the terminal taken")
 
