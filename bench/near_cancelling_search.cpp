@@ -21,6 +21,7 @@
 #include "console/faults/logarithm_and_powers.hpp"
 #include "console/faults/units/x87_unit.hpp"
 #include "console/input/scan_number.hpp"
+#include "tests/support/x87_instructions_unit.hpp"
 
 namespace {
 

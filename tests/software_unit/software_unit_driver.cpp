@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
         std::cerr << "no x87 unit in this build\n";
         return 2;
     }
-    const arithmetic_unit& unit = x87 ? x87_exact_flags_unit() : software_unit();
+    const arithmetic_unit& unit = x87 ? x87_unit() : software_unit();
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream in(line);

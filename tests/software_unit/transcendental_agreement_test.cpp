@@ -15,6 +15,7 @@
 #include "console/faults/units/software_unit.hpp"
 #include "console/faults/units/x87_unit.hpp"
 #include "tests/software_unit/extended_samples.hpp"
+#include "tests/support/x87_instructions_unit.hpp"
 
 namespace octaloop {
 namespace {

@@ -33,7 +33,7 @@ class software_against_x87 : public ::testing::Test {
     }
 
     const arithmetic_unit& soft = software_unit();
-    const arithmetic_unit& x87() const { return x87_exact_flags_unit(); }
+    const arithmetic_unit& x87() const { return x87_unit(); }
     test::extended_source source{0x0C7A100Bu};
 
     // Counts a difference in value or flags and shows the first few.
@@ -346,9 +346,10 @@ TEST_F(software_against_x87, the_constants_have_the_units_bits) {
 // The faults of the fault rules (fault_numbers.hpp), which must be each operation's own.
 constexpr std::uint8_t faults = flag::invalid | flag::zero_divide | flag::overflow;
 
-// After each fault the next operation of the program's unit must report none: a fault left
-// standing would stop a statement that raised nothing. A conversion that raises a flag without
-// reporting it (a signalling NaN widened) is the hardest case, as nothing reads the status then.
+// After each fault the next operation of the program's unit must report nothing, as every flag
+// it reports is its own: a fault left standing would stop a statement that raised nothing. A
+// conversion that raises a flag without reporting it (a signalling NaN widened) is the hardest
+// case, as nothing reads the status then.
 TEST(x87_unit_flags, a_fault_of_one_operation_is_not_reported_by_the_next) {
     if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
     const arithmetic_unit& unit = x87_unit();
@@ -383,90 +384,24 @@ TEST(x87_unit_flags, a_fault_of_one_operation_is_not_reported_by_the_next) {
     for (const step& s : steps) {
         EXPECT_EQ(s.fault() & faults, s.raised) << s.why;
         const unit_result next = unit.add(one, two);
-        EXPECT_EQ(next.exceptions & faults, 0) << "an addition after " << s.why;
+        EXPECT_EQ(next.exceptions, 0) << "an addition after " << s.why;
         EXPECT_EQ(hex(next.value), hex(unit.from_integer(3))) << s.why;
         s.fault();
-        EXPECT_EQ(unit.compare(one, two).exceptions & faults, 0) << "a comparison after " << s.why;
+        EXPECT_EQ(unit.compare(one, two).exceptions, 0) << "a comparison after " << s.why;
         s.fault();
-        EXPECT_EQ(unit.to_single(one).exceptions & faults, 0) << "a rounding after " << s.why;
+        EXPECT_EQ(unit.to_single(one).exceptions, 0) << "a rounding after " << s.why;
     }
 }
 
-// The unit the tests hold every flag against reports an exact operation as raising nothing, even
-// after an inexact one has set the precision flag.
-TEST(x87_unit_flags, the_exact_unit_reports_only_the_operations_own_flags) {
+// An exact operation raises nothing, even after an inexact one has set the precision flag.
+TEST(x87_unit_flags, an_exact_operation_after_an_inexact_one_reports_nothing) {
     if (!x87_unit_built()) GTEST_SKIP() << "no x87 unit in this build";
-    const arithmetic_unit& unit = x87_exact_flags_unit();
+    const arithmetic_unit& unit = x87_unit();
     const extended one = unit.from_integer(1), three = unit.from_integer(3);
     EXPECT_EQ(unit.divide(one, three).exceptions, flag::precision);
     EXPECT_EQ(unit.add(one, one).exceptions, 0);
     EXPECT_EQ(unit.divide(one, unit.from_integer(0)).exceptions, flag::zero_divide);
     EXPECT_EQ(unit.multiply(three, three).exceptions, 0);
-}
-
-// Over a random sequence of every kind of operation, the program's unit gives the exact unit's
-// values and faults, and of the silent flags at least the operation's own.
-TEST_F(software_against_x87, the_programs_unit_gives_the_same_values_and_faults) {
-    const arithmetic_unit& program = x87_unit();
-    int differences = 0;
-    for (int i = 0; i < random_cases; ++i) {
-        const extended a = source.any();
-        const int kind = source.between(0, 6);
-        const extended b = kind <= 1 ? addend_for(a) : factor_for(a, kind == 3 ? -1 : 1);
-        auto compare_one = [&](const char* name, extended pv, std::uint8_t pf, extended ev,
-                               std::uint8_t ef) {
-            count_flags(ef);
-            if (pv == ev && (pf & faults) == (ef & faults) && (pf & ef) == ef) return;
-            if (++differences <= shown_mismatches) {
-                ADD_FAILURE() << std::string(name) << " " << hex(a) << " " << hex(b)
-                              << ": program's unit " << hex(pv) << " flags " << int(pf)
-                              << ", exact unit " << hex(ev) << " flags " << int(ef);
-            }
-        };
-        // The program's unit runs first, from the flags the operation before left standing.
-        static constexpr std::pair<const char*, binary> binaries[] = {
-            {"add", &arithmetic_unit::add},
-            {"subtract", &arithmetic_unit::subtract},
-            {"multiply", &arithmetic_unit::multiply},
-            {"divide", &arithmetic_unit::divide},
-        };
-        switch (kind) {
-        case 0:
-        case 1:
-        case 2:
-        case 3: {
-            const auto& [name, operation] = binaries[kind];
-            const unit_result p = (program.*operation)(a, b), e = (x87().*operation)(a, b);
-            compare_one(name, p.value, p.exceptions, e.value, e.exceptions);
-            break;
-        }
-        case 4: {
-            const unit_result p = program.square_root(a), e = x87().square_root(a);
-            compare_one("square_root", p.value, p.exceptions, e.value, e.exceptions);
-            const unit_result pr = program.round_to_integer(b, rounding::toward_minus_infinity),
-                              er = x87().round_to_integer(b, rounding::toward_minus_infinity);
-            compare_one("round_to_integer", pr.value, pr.exceptions, er.value, er.exceptions);
-            break;
-        }
-        case 5: {
-            const single_result p = program.to_single(a), e = x87().to_single(a);
-            compare_one("to_single", program.from_single(p.value), p.exceptions,
-                        x87().from_single(e.value), e.exceptions);
-            break;
-        }
-        default: {
-            const compare_result p = program.compare(a, b), e = x87().compare(a, b);
-            compare_one("compare", {}, p.exceptions, {}, e.exceptions);
-            EXPECT_EQ(int(p.order), int(e.order)) << "compare " << hex(a) << " " << hex(b);
-            break;
-        }
-        }
-        // Now and then a flag is left set by a widening, which reports nothing.
-        if (source.one_in(16)) program.from_single(std::bit_cast<float>(0x7F800001u));
-    }
-    EXPECT_EQ(differences, 0);
-    expect_sample_reached(flag::invalid | flag::denormal | flag::zero_divide | flag::overflow |
-                          flag::underflow | flag::precision);
 }
 
 } // namespace

@@ -16,11 +16,6 @@ inline constexpr std::uint8_t zero_divide = 0x04;
 inline constexpr std::uint8_t overflow = 0x08;
 inline constexpr std::uint8_t underflow = 0x10;
 inline constexpr std::uint8_t precision = 0x20;
-// The exceptions every unit reports as the operation's own. A unit may report the other three
-// (denormal, underflow, precision) as they stand since it last cleared them, raised by this
-// operation or an earlier one: the x87 keeps them so, as clearing them costs it more than most
-// operations.
-inline constexpr std::uint8_t reported_per_operation = invalid | zero_divide | overflow;
 } // namespace exception_flag
 
 struct unit_result {
@@ -44,9 +39,9 @@ enum class rounding { to_nearest_even, toward_minus_infinity };
 
 // Every operation works under the program's arithmetic settings: 64-bit significand, round to
 // nearest even (unless a rounding is named), every exception masked so that the result is the
-// unit's default response and the raised exceptions are reported in `exceptions` (those of
-// exception_flag::reported_per_operation always as the operation's own). Deciding which
-// exceptions are faults is the caller's business (see arithmetic.hpp).
+// unit's default response and the exceptions this operation raised, and only those, are reported
+// in `exceptions`. Deciding which exceptions are faults is the caller's business (see
+// arithmetic.hpp).
 class arithmetic_unit {
   public:
     virtual ~arithmetic_unit() = default;

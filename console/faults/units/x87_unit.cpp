@@ -6,21 +6,19 @@
 // operations, the square root, FRNDINT, FSCALE, the conversions and the constants are exact or
 // correctly rounded by definition and stay on the x87.
 //
-// Each instruction is one asm block that loads the settings, clears the flags still set from
-// before, runs the instruction and stores both the result and the status word. Because the flags
-// are read inside the same block, no compiler can move another floating-point operation between
-// the instruction and the test of its flags, at any optimisation level; and because every operand
-// and result passes through memory in the 80-bit format, no value is ever kept in a wider or
-// narrower form.
+// Each instruction is one asm block that loads the settings, clears the flags, runs the instruction
+// and stores both the result and the status word. Because the flags are read inside the same block,
+// no compiler can move another floating-point operation between the instruction and the test of its
+// flags, at any optimisation level; and because every operand and result passes through memory in
+// the 80-bit format, no value is ever kept in a wider or narrower form.
 //
-// The flags are sticky, and clearing them while one is set (FNCLEX) costs the x87 several times
-// the operation itself; nearly every operation sets the precision flag. So the program's unit
-// clears them only when invalid, division by zero or overflow stands, which are then each
-// operation's own (exception_flag::reported_per_operation); the denormal, underflow and
-// precision flags it reports may stand from an earlier operation too, and the fault rules never
-// read them. The tests' units clear whatever is set, and every flag they report is the
-// operation's own.
-//
+// The flags are sticky, so every block clears them (FNCLEX) before its instruction, and every flag
+// it reports is the operation's own. Clearing them costs the x87 several times an addition, yet
+// a piped run of the first worked example (165 such operations) only about 0.6% of its wall clock
+// against clearing them only when a fault flag stands: 1.006, the median of 2000 paired rounds
+// with three copies of each program, whose copies stand within 0.3% of each other. Its user-space
+// instructions go down by 0.3% (106.5 K against 106.8 K, callgrind), as the test of the flags goes.
+
 // Every block loads the program's control word and none puts the previous one back: after the
 // first operation the unit's control word stays at the program's settings (64-bit precision, all
 // exceptions masked, the rounding of the last operation). Nothing else in the program uses the
@@ -44,14 +42,6 @@ constexpr std::uint8_t every_flag = 0x3F;
 
 constexpr std::uint8_t flags_of(std::uint16_t status) { return status & every_flag; }
 
-// Clears the flags when any of those in the byte register `stale` is set; uses AX.
-#define OCTALOOP_X87_CLEAR_STALE                                                                   \
-    "fnstsw %%ax\n\t"                                                                              \
-    "testb %[stale], %%al\n\t"                                                                     \
-    "jz 1f\n\t"                                                                                    \
-    "fnclex\n"                                                                                     \
-    "1:\n\t"
-
 // The comparison codes C0 (bit 8), C2 (bit 10) and C3 (bit 14) of the status word after FCOM.
 ordering ordering_of(std::uint16_t status) {
     const bool c0 = status & 0x0100, c2 = status & 0x0400, c3 = status & 0x4000;
@@ -64,14 +54,16 @@ ordering ordering_of(std::uint16_t status) {
 #define OCTALOOP_X87_BINARY(INSN)                                                                  \
     extended result;                                                                               \
     std::uint16_t status;                                                                          \
-    asm volatile("fldcw %[cw]\n\t" OCTALOOP_X87_CLEAR_STALE "fldt %[b]\n\t"                        \
+    asm volatile("fldcw %[cw]\n\t"                                                                 \
+                 "fnclex\n\t"                                                                      \
+                 "fldt %[b]\n\t"                                                                   \
                  "fldt %[a]\n\t" INSN "\n\t"                                                       \
                  "fstpt %[r]\n\t"                                                                  \
                  "fstp %%st(0)\n\t"                                                                \
                  "fnstsw %[sw]"                                                                    \
                  : [r] "=m"(result), [sw] "=m"(status)                                             \
-                 : [a] "m"(a), [b] "m"(b), [cw] "m"(control_nearest), [stale] "q"(stale_flags_)    \
-                 : "st", "st(1)", "ax", "cc");                                                     \
+                 : [a] "m"(a), [b] "m"(b), [cw] "m"(control_nearest)                               \
+                 : "st", "st(1)");                                                                 \
     return { result, flags_of(status) }
 
 // One operand in st(0), replaced by the result.
@@ -79,12 +71,14 @@ ordering ordering_of(std::uint16_t status) {
     extended result;                                                                               \
     std::uint16_t status;                                                                          \
     const std::uint16_t control = CONTROL;                                                         \
-    asm volatile("fldcw %[cw]\n\t" OCTALOOP_X87_CLEAR_STALE "fldt %[x]\n\t" INSN "\n\t"            \
+    asm volatile("fldcw %[cw]\n\t"                                                                 \
+                 "fnclex\n\t"                                                                      \
+                 "fldt %[x]\n\t" INSN "\n\t"                                                       \
                  "fstpt %[r]\n\t"                                                                  \
                  "fnstsw %[sw]"                                                                    \
                  : [r] "=m"(result), [sw] "=m"(status)                                             \
-                 : [x] "m"(x), [cw] "m"(control), [stale] "q"(stale_flags_)                        \
-                 : "st", "ax", "cc");                                                              \
+                 : [x] "m"(x), [cw] "m"(control)                                                   \
+                 : "st");                                                                          \
     return { result, flags_of(status) }
 
 #define OCTALOOP_X87_CONSTANT(INSN)                                                                \
@@ -98,12 +92,7 @@ ordering ordering_of(std::uint16_t status) {
 
 class x87 final : public arithmetic_unit {
   public:
-    // `own_transcendentals`: 2^x - 1 and y log2 x from the x87's own instructions. `stale_flags`:
-    // the flags that are cleared before an operation when one of them is set.
-    x87(bool own_transcendentals, std::uint8_t stale_flags)
-        : own_transcendentals_(own_transcendentals), stale_flags_(stale_flags) {}
-
-    const char* name() const override { return own_transcendentals_ ? "x87 instructions" : "x87"; }
+    const char* name() const override { return "x87"; }
 
     extended from_double(double value) const override {
         extended result;
@@ -157,84 +146,54 @@ class x87 final : public arithmetic_unit {
                            direction == rounding::to_nearest_even ? control_nearest : control_down);
     }
     unit_result two_to_x_minus_1(extended x) const override {
-        return own_transcendentals_ ? f2xm1(x) : software::two_to_x_minus_1(x);
+        return software::two_to_x_minus_1(x);
     }
-    unit_result y_log2_x(extended y, extended x) const override {
-        return own_transcendentals_ ? fyl2x(y, x) : software::y_log2_x(y, x);
-    }
+    unit_result y_log2_x(extended y, extended x) const override { return software::y_log2_x(y, x); }
 
     single_result to_single(extended x) const override {
         single result;
         std::uint16_t status;
-        asm volatile("fldcw %[cw]\n\t" OCTALOOP_X87_CLEAR_STALE "fldt %[x]\n\t"
+        asm volatile("fldcw %[cw]\n\t"
+                     "fnclex\n\t"
+                     "fldt %[x]\n\t"
                      "fstps %[r]\n\t"
                      "fnstsw %[sw]"
                      : [r] "=m"(result), [sw] "=m"(status)
-                     : [x] "m"(x), [cw] "m"(control_nearest), [stale] "q"(stale_flags_)
-                     : "st", "ax", "cc");
+                     : [x] "m"(x), [cw] "m"(control_nearest)
+                     : "st");
         return {result, flags_of(status)};
     }
 
     // FCOMPP compares st(0) = a with st(1) = b and pops both.
     compare_result compare(extended a, extended b) const override {
         std::uint16_t status;
-        asm volatile("fldcw %[cw]\n\t" OCTALOOP_X87_CLEAR_STALE "fldt %[b]\n\t"
+        asm volatile("fldcw %[cw]\n\t"
+                     "fnclex\n\t"
+                     "fldt %[b]\n\t"
                      "fldt %[a]\n\t"
                      "fcompp\n\t"
                      "fnstsw %[sw]"
                      : [sw] "=m"(status)
-                     : [a] "m"(a), [b] "m"(b), [cw] "m"(control_nearest), [stale] "q"(stale_flags_)
-                     : "st", "st(1)", "ax", "cc");
+                     : [a] "m"(a), [b] "m"(b), [cw] "m"(control_nearest)
+                     : "st", "st(1)");
         return {ordering_of(status), flags_of(status)};
     }
 
     extended ln_2() const override { OCTALOOP_X87_CONSTANT("fldln2"); }
     extended log10_2() const override { OCTALOOP_X87_CONSTANT("fldlg2"); }
     extended log2_10() const override { OCTALOOP_X87_CONSTANT("fldl2t"); }
-
-  private:
-    unit_result f2xm1(extended x) const { OCTALOOP_X87_UNARY("f2xm1", control_nearest); }
-
-    // FYL2X: st(1) = y, st(0) = x; pops once, leaving y * log2(x).
-    unit_result fyl2x(extended y, extended x) const {
-        extended result;
-        std::uint16_t status;
-        asm volatile("fldcw %[cw]\n\t" OCTALOOP_X87_CLEAR_STALE "fldt %[y]\n\t"
-                     "fldt %[x]\n\t"
-                     "fyl2x\n\t"
-                     "fstpt %[r]\n\t"
-                     "fnstsw %[sw]"
-                     : [r] "=m"(result), [sw] "=m"(status)
-                     : [x] "m"(x), [y] "m"(y), [cw] "m"(control_nearest), [stale] "q"(stale_flags_)
-                     : "st", "st(1)", "ax", "cc");
-        return {result, flags_of(status)};
-    }
-
-    bool own_transcendentals_;
-    std::uint8_t stale_flags_;
 };
 
 #undef OCTALOOP_X87_BINARY
 #undef OCTALOOP_X87_UNARY
 #undef OCTALOOP_X87_CONSTANT
-#undef OCTALOOP_X87_CLEAR_STALE
 
 } // namespace
 
 bool x87_unit_built() { return true; }
 
 const arithmetic_unit& x87_unit() {
-    static const x87 unit(false, exception_flag::reported_per_operation);
-    return unit;
-}
-
-const arithmetic_unit& x87_exact_flags_unit() {
-    static const x87 unit(false, every_flag);
-    return unit;
-}
-
-const arithmetic_unit& x87_instructions_unit() {
-    static const x87 unit(true, every_flag);
+    static const x87 unit;
     return unit;
 }
 
@@ -247,8 +206,6 @@ const arithmetic_unit& x87_instructions_unit() {
 namespace octaloop {
 bool x87_unit_built() { return false; }
 const arithmetic_unit& x87_unit() { std::abort(); }
-const arithmetic_unit& x87_exact_flags_unit() { std::abort(); }
-const arithmetic_unit& x87_instructions_unit() { std::abort(); }
 } // namespace octaloop
 
 #endif
