@@ -79,7 +79,8 @@ void screen_model::write_text(std::string_view codes) {
     while (!codes.empty()) {
         // The erases of line entry, each one cell back, a blank, one cell back, in one step as far
         // as they stay within the row (each blank lands short of the last column, so nothing
-        // wraps).
+        // wraps). Piped junk is full of erasing keys: taken as three codes each, 16 MB of it takes
+        // 1.48 times as long (median of 21 paired rounds, 0.24 s against 0.36 s).
         if (cursor_column_ > 0 && codes.starts_with(erase_codes)) {
             int count = 0;
             do {
