@@ -114,26 +114,32 @@ TEST_P(dialogue, forty_columns_wrap_long_texts_and_move_numbers_that_do_not_fit)
 TEST_P(dialogue, forty_columns_banner_layout) {
     run(std::vector<std::string_view>{}, 40,
         end::program_end); // the input ends at the first question
+    // Each title row wraps after 40 characters where it is longer.
+    const auto part = [](std::string_view row, std::size_t from, std::size_t length = 40) {
+        return std::string(row.substr(from, length));
+    };
+    const auto& titles = examples::title_rows;
     const std::vector<std::string> expected = {
-        "", // the 47-character first line does not fit in the row: a line end first
-        "PROGRAM TO CALCULATE PARAMETERS OF AN OC",
-        "TAGONAL",
+        "", // the 47-character first row does not fit in the row: a line end first
+        part(titles[0], 0),
+        part(titles[0], 40),
         "",
-        "LOOP ANTENNA OF SMALL DIMENSION. ORIGINA",
-        "L ARTICLE",
-        "           TAKEN FROM JUNE, 1986 YOV",
+        part(titles[1], 0),
+        part(titles[1], 40),
+        std::string(titles[2]),
         "",
-        "     PROGRAM BY THE OCTALOOP DEVELOPERS.",
-        "", // the credit line fills its row exactly: its line end leaves an empty row
+        std::string(examples::credit_row),
+        "", // the credit row fills its row exactly: its line end leaves an empty row
         "",
         "",
         "",
-        "Length of Section in Feet -- ?",
+        entry_row(0, ""),
     };
     const std::vector<std::string> all = rows();
     EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 14), expected);
     EXPECT_EQ(screen->cursor_row(), 13);
-    EXPECT_EQ(screen->cursor_column(), 31) << "after the prompt and its \"? \"";
+    EXPECT_EQ(screen->cursor_column(), static_cast<int>(examples::prompts[0].size()))
+        << "after the prompt and its \"? \"";
 }
 
 TEST_P(dialogue, a_zero_diameter_stops_in_statement_14_with_the_report_row) {

@@ -24,8 +24,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import listing_model  # noqa: E402
 import unittest_main  # noqa: E402
-from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, PROMPTS, SECOND_EXAMPLE,  # noqa: E402
-                            TITLE_ROWS, result_rows)
+from dialogue_texts import (BANNER, FIRST_EXAMPLE, HEADING_ROWS, PROMPTS, SECOND_EXAMPLE,  # noqa: E402
+                            result_rows)
 
 PROGRAM = []  # the command that starts the program
 
@@ -60,8 +60,6 @@ NEAR_CANCELLING = (
     ("0.0211709086", "14", "0.700586549", "100"),
 )
 
-BANNER = "".join(row + "\n" for row in TITLE_ROWS) + "\n" + CREDIT_ROW + "\n" + "\n\n\n"
-HEADING_ROWS = "\n" + HEADING + "\n\n\n\n\n"
 PATHS = {"x87 unit where fitted": None, "software (87=F)": "F"}
 
 

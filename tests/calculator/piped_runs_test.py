@@ -17,14 +17,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, PROMPTS, SECOND_EXAMPLE,  # noqa: E402
-                            TITLE_ROWS, result_rows)
+from dialogue_texts import (BANNER, FIRST_EXAMPLE, HEADING_ROWS, PROMPTS, SECOND_EXAMPLE,  # noqa: E402
+                            result_rows)
 import unittest_main  # noqa: E402
 
 PROGRAM = []  # the command that starts the program
 
-BANNER = "".join(row + "\n" for row in TITLE_ROWS) + "\n" + CREDIT_ROW + "\n" + "\n\n\n"
-HEADING_ROWS = "\n" + HEADING + "\n\n\n\n\n"
 
 
 def run(stdin_bytes, env=None):

@@ -35,6 +35,7 @@
 #include "tests/fuzz/reference_conversion.hpp"
 #include "tests/fuzz/transcript_renderer.hpp"
 #include "tests/support/memory_sink.hpp"
+#include "tests/support/worked_examples.hpp"
 
 namespace octaloop::fuzz {
 namespace {
@@ -43,25 +44,6 @@ namespace {
 constexpr std::size_t most_piped_bytes = 60000;
 // The wait for the terminal's answers; the input is all there, so it never runs out.
 constexpr int answer_wait_ms = 50;
-
-constexpr std::string_view banner[] = {
-    "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL",
-    "LOOP ANTENNA OF SMALL DIMENSION. ORIGINAL ARTICLE",
-    "           TAKEN FROM JUNE, 1986 YOV",
-};
-constexpr std::size_t credit_length = 40;
-constexpr std::string_view prompts[] = {
-    "Length of Section in Feet -- ? ",
-    "Frequency in MHz -- ? ",
-    "Diameter of Conductor in Inches (Must be Decimal Figure!) -- ? ",
-    "Transmitter Power (Watts) -- ? ",
-};
-constexpr std::string_view heading = "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:";
-constexpr std::string_view labels[] = {
-    "Radiation Resistance = ",    "Loss Resistance = ",   "Efficiency = ", "Inductance = ",
-    "Inductive Reactance = ",     "Tuning Capacitor = ",  "Q = ",          "Bandwidth = ",
-    "Distributed Capacitance = ", "Capacitor Voltage = ",
-};
 
 // The error locations of the four input statements, and for each statement that can fault the
 // errors it can stop with (a typed value too large for a single; a stored result too large; a
@@ -145,15 +127,12 @@ struct run_outline {
 // ended), one error report, or (after the fourth prompt) the heading and the ten result rows.
 run_outline outline_of(std::string_view program_text) {
     text_reader r{program_text};
-    for (const std::string_view row : banner)
+    for (const std::string_view row : examples::title_rows)
         require(r.take(row), "the banner comes first");
-    const std::string_view credit = r.rest.substr(0, credit_length);
-    require(credit.size() == credit_length && credit.substr(0, 5) == "     " && credit[5] != ' ',
-            "the credit line has 40 characters after five blanks");
-    r.rest.remove_prefix(credit_length);
+    require(r.take(examples::credit_row), "the credit row follows the title rows");
 
     run_outline o;
-    while (o.prompts < 4 && r.take(prompts[o.prompts]))
+    while (o.prompts < 4 && r.take(examples::prompts[o.prompts]))
         ++o.prompts;
     require(o.prompts >= 1, "the first question follows the banner");
     if (r.rest.empty()) return o;
@@ -176,11 +155,11 @@ run_outline outline_of(std::string_view program_text) {
     }
 
     require(o.prompts == 4, "results come only after all four questions");
-    require(r.take(heading), "the listing begins with its heading");
-    for (std::size_t i = 0; i < std::size(labels); ++i) {
-        require(r.take(labels[i]), "the result rows come in their order");
+    require(r.take(examples::heading), "the listing begins with its heading");
+    for (std::size_t i = 0; i < examples::labels.size(); ++i) {
+        require(r.take(examples::labels[i]), "the result rows come in their order");
         require(is_number_text(r.take_number()), "every result is in the number display form");
-        if (i == 0) require(r.take(" Ohms."), "the first result carries its unit");
+        if (i == 0) require(r.take(examples::first_unit), "the first result carries its unit");
     }
     require(r.rest.empty(), "nothing follows the listing");
     o.how = ending::listing;

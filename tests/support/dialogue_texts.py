@@ -1,7 +1,9 @@
 """The dialogue's own texts and its two worked examples, as the program must show them, for every
 Python test: the title rows, the credit line, the questions, the heading, the result labels and
-the number texts of both examples (each with its sign position and trailing blank).
-Written from what the program must show, so that a fault of the program cannot also stand here.
+the number texts of both examples (each with its sign position and trailing blank), and the rows
+a piped run prints around them. tests/support/worked_examples.hpp holds the same for the C++
+tests, and tests/calculator/fixtures_agree_test.py holds the two to one text and
+tests/install/manual_page_test.py the manual page to them.
 """
 
 TITLE_ROWS = (
@@ -20,6 +22,15 @@ QUESTIONS = (
     "Transmitter Power (Watts) -- ",
 )
 PROMPTS = tuple(q + "? " for q in QUESTIONS)
+
+# What a piped run prints of the banner, up to the first question (the title rows, an empty row,
+# the credit row and three empty rows), and from the last answer's line end to the first result
+# row (an empty row, the heading and four empty rows).
+BANNER = "".join(row + "\n" for row in TITLE_ROWS) + "\n" + CREDIT_ROW + "\n" + "\n\n\n"
+HEADING_ROWS = "\n" + HEADING + "\n\n\n\n\n"
+
+# The unit only the first result carries.
+FIRST_UNIT = " Ohms."
 
 LABELS = (
     "Radiation Resistance = ",
@@ -54,7 +65,7 @@ SECOND_EXAMPLE = (
 def result_rows(numbers):
     """The ten result rows for these number texts as written, the row-final blank included; only
     the first carries its unit."""
-    return [label + number + (" Ohms." if i == 0 else "")
+    return [label + number + (FIRST_UNIT if i == 0 else "")
             for i, (label, number) in enumerate(zip(LABELS, numbers))]
 
 

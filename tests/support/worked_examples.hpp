@@ -1,8 +1,8 @@
-// The loop dialogue's two worked examples as the program must show them, for every C++ test:
-// the questions, the answers typed, the result labels and the ten number texts of each example
-// (each with its sign position and trailing blank). Written from what the program must show, so
-// that a fault of the program cannot also stand here; tests/support/dialogue_texts.py holds the
-// same for the Python tests.
+// The loop dialogue's texts and its two worked examples as the program must show them, for every
+// C++ test: the title rows, the credit row, the questions, the heading, the result labels and
+// the ten number texts of each example (each with its sign position and trailing blank).
+// tests/support/dialogue_texts.py holds the same for the Python tests;
+// tests/calculator/fixtures_agree_test.py holds the two to one text.
 #pragma once
 
 #include <array>
@@ -11,6 +11,14 @@
 #include <string_view>
 
 namespace octaloop::examples {
+
+// The banner's three title rows and its credit row.
+inline constexpr std::array<std::string_view, 3> title_rows{
+    "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL",
+    "LOOP ANTENNA OF SMALL DIMENSION. ORIGINAL ARTICLE",
+    "           TAKEN FROM JUNE, 1986 YOV",
+};
+inline constexpr std::string_view credit_row = "     PROGRAM BY THE OCTALOOP DEVELOPERS.";
 
 // The four questions as they stand on the screen, each followed by its "? ".
 inline constexpr std::array<std::string_view, 4> prompts{

@@ -38,8 +38,8 @@ ROWS_40 = [
     accept.HEADING[:40],
     accept.HEADING[40:],
     "", "", "", "",
-    # 23 + 19 characters: the number moves to the next row, " Ohms." (6) fits after it.
-    *number_on_the_next_row(0, " Ohms."),
+    # 23 + 19 characters: the number moves to the next row, its unit (6) fits after it.
+    *number_on_the_next_row(0, accept.FIRST_UNIT),
     *number_on_the_next_row(1),  # 18 + 24
     *label_and_number(2),  # 13 + 19 fit
     *label_and_number(3),  # 13 + 24 fit
@@ -62,13 +62,13 @@ class a_run_narrower_than_80_columns(tmux_test_case.TmuxTestCase):
                 pane = self.start(width=width)
                 # Row 13 of the run is the first question's row; its 25-row pane has not
                 # scrolled yet.
-                self.assertEqual(pane.wait_for_row("Length of Section in Feet -- ?"), 13)
+                self.assertEqual(pane.wait_for_row(accept.FIRST_QUESTION.rstrip()), 13)
                 self.assertEqual(pane.screen()[:13], ROWS_40[:13])
-                self.assertBecomes(pane.cursor, (31, 13, True))
+                self.assertBecomes(pane.cursor, (len(accept.FIRST_QUESTION), 13, True))
                 pane.type("2\r14\r")
                 # The third question stands on two rows; typing starts after "? " on the second.
-                self.assertEqual(pane.wait_for_row(" Decimal Figure!) -- ?"), 16)
-                self.assertBecomes(pane.cursor, (23, 16, True))
+                self.assertEqual(pane.wait_for_row(accept.PROMPTS[2][40:].rstrip()), 16)
+                self.assertBecomes(pane.cursor, (len(accept.PROMPTS[2]) - 40, 16, True))
                 pane.type(".75\r100\r")
                 self.assertEqual(pane.wait_for_end(), "exit 0")
 

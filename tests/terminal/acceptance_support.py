@@ -12,8 +12,8 @@ import sys
 import tmux_pane
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, LABELS,  # noqa: E402,F401
-                            PROMPTS, SECOND_EXAMPLE, TITLE_ROWS, result_rows,
+from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, FIRST_UNIT, HEADING,  # noqa: E402,F401
+                            LABELS, PROMPTS, SECOND_EXAMPLE, TITLE_ROWS, result_rows,
                             shown_result_rows)
 
 # The two worked examples: the answers typed and the ten result rows as the screen shows them.
@@ -46,7 +46,7 @@ def entry_row(index, answer):
     return PROMPTS[index] + answer
 
 
-FIRST_QUESTION = entry_row(0, "")  # "Length of Section in Feet -- ? ", 31 characters
+FIRST_QUESTION = entry_row(0, "")
 SECOND_QUESTION = entry_row(1, "")
 FIRST_QUESTION_ROW = 8  # the first question's row in a fresh 80x25 pane
 

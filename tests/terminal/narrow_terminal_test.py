@@ -42,10 +42,9 @@ class narrower_than_the_screen(tmux_test_case.TmuxTestCase):
         self.assertBecomes(pane.autowrap, True)
         pane.type(ANSWERS[3] + "\r")
         self.assertEqual(pane.wait_for_end(), "exit 0")
-        # ".4843516051769257" stands whole on two rows, not cut to ".48435160517692." in the
-        # last cell.
+        # The first result's number stands whole on two rows, not cut short in the last cell.
         expected = on_columns(LISTING_80, 40)
-        self.assertEqual(expected[7:9], ["Radiation Resistance =  .484351605176925", "7  Ohms."])
+        self.assertEqual("".join(expected[7:9]), accept.EXAMPLE_ONE[1][0])
         self.assertBecomes(lambda: accept.all_rows(pane)[-len(expected):], expected)
         self.assertGivenBack(pane)
 

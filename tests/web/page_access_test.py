@@ -33,6 +33,9 @@ PAGE = None
 BROWSER = None
 
 FIRST = accept.entry_row(0, "")
+SECOND = accept.entry_row(1, "")
+# What the live region tells of each question: its text without the " -- " that leads to "? ".
+TOLD_QUESTIONS = [question.rstrip(" -") for question in QUESTIONS]
 ROW = 8  # the first question's row in 80 columns
 ROW_40 = 13  # ... and in 40
 SERIOUS = ["serious", "critical"]
@@ -82,7 +85,7 @@ class phones(unittest.TestCase):
     def test_a_phone_types_the_first_example_through_input_events_alone(self):
         page = BROWSER.open(web.page_url(PAGE), width=390, height=844, phone=True)
         # 80 columns would give cells under 8 px: the run is in 40 columns.
-        self.assertEqual(page.wait_for_row("Length of Section in Feet -- ?"), ROW_40)
+        self.assertEqual(page.wait_for_row(FIRST.rstrip()), ROW_40)
         self.assertEqual(widest_row(page), 40)
         self.assertLessEqual(page.evaluate("document.documentElement.scrollWidth"), 390)
         # The field that takes the phone's keyboard.
@@ -105,7 +108,7 @@ class phones(unittest.TestCase):
 
     def test_the_phone_keyboard_s_delete_and_the_esc_enter_and_break_buttons(self):
         page = BROWSER.open(web.page_url(PAGE), width=390, height=844, phone=True)
-        page.wait_for_row("Length of Section in Feet -- ?")
+        page.wait_for_row(FIRST.rstrip())
         page.insert_text("123")
         page.wait_for_row(FIRST + "123")
         # The phone keyboard's delete, as it sends it on an empty field: the Backspace key.
@@ -113,25 +116,25 @@ class phones(unittest.TestCase):
         page.wait_for_row(FIRST + "12")
         page.call("click", selector="#key-escape")
         page.wait_for_row(FIRST.rstrip())
-        self.assertEqual(web.wait_until_equal(page.cursor, (31, ROW_40, True)),
-                         (31, ROW_40, True))
+        self.assertEqual(web.wait_until_equal(page.cursor, (len(FIRST), ROW_40, True)),
+                         (len(FIRST), ROW_40, True))
         page.insert_text("2")
         page.call("click", selector="#key-point")
         page.insert_text("5")
         page.call("click", selector="#key-enter")
         page.wait_for_row(FIRST + "2.5")
-        page.wait_for_row("Frequency in MHz -- ?")
+        page.wait_for_row(SECOND.rstrip())
         # The buttons leave the focus in the entry: the phone's keyboard stays up.
         self.assertEqual(page.where()["focus"], "entry")
         page.insert_text("7")
         page.call("click", selector="#key-break")
         page.wait_for_state("ended")
         self.assertEqual(page.screen()[ROW_40:ROW_40 + 2],
-                         [FIRST + "2.5", "Frequency in MHz -- ? 7"])
+                         [FIRST + "2.5", SECOND + "7"])
 
     def test_android_s_unidentified_key_gives_way_to_the_text_it_sends(self):
         page = BROWSER.open(web.page_url(PAGE), width=390, height=844, phone=True)
-        page.wait_for_row("Length of Section in Feet -- ?")
+        page.wait_for_row(FIRST.rstrip())
         # As Android's keyboards send a key: a key press without a key, then its text.
         for text in ("4", ".", "5"):
             page.cdp("Input.dispatchKeyEvent", type="rawKeyDown", key="Unidentified",
@@ -160,7 +163,7 @@ class windows(unittest.TestCase):
                                        (1920, 1080, 80), (3840, 2160, 80)):
             with self.subTest(window=(width, height)):
                 page = BROWSER.open(web.page_url(PAGE), width=width, height=height)
-                page.wait_for_row("Length of Section in Feet -- ?")
+                page.wait_for_row(FIRST.rstrip())
                 self.assertEqual(widest_row(page), columns)
                 type_answers(page, ("2", "14", ".75", "100"))
                 page.wait_for_state("ended")
@@ -205,7 +208,7 @@ class windows(unittest.TestCase):
         # The window narrowed after the run: the next run starts in 40 columns ...
         page.call("resize", width=390, height=844)
         page.call("click", selector="#run-again")
-        self.assertEqual(page.wait_for_row("Length of Section in Feet -- ?"), ROW_40)
+        self.assertEqual(page.wait_for_row(FIRST.rstrip()), ROW_40)
         self.assertEqual(widest_row(page), 40)
         # ... and keeps them when the window widens during it.
         page.call("resize", width=1024, height=600)
@@ -294,8 +297,8 @@ def told_for(answers, results):
     """What the live region tells of a run: the banner, each question and answer, the heading
     and the result rows, and the end."""
     told = [*TITLE_ROWS[:2], TITLE_ROWS[2].strip(), CREDIT_ROW.strip()]
-    for question, answer in zip(QUESTIONS, answers):
-        told += [question.rstrip(" -"), answer]
+    for question, answer in zip(TOLD_QUESTIONS, answers):
+        told += [question, answer]
     return told + [HEADING, *[r.strip() for r in results], "The program has ended."]
 
 
@@ -309,21 +312,20 @@ class screen_readers(unittest.TestCase):
             " return [s.getAttribute('role'), s.getAttribute('aria-live')]; })()"),
             ["log", "polite"])
         # The question is told as soon as it is asked, and it names the entry.
-        self.assertEqual(web.wait_until_equal(lambda: spoken(page)[-1:],
-                                              ["Length of Section in Feet"]),
-                         ["Length of Section in Feet"])
+        self.assertEqual(web.wait_until_equal(lambda: spoken(page)[-1:], TOLD_QUESTIONS[:1]),
+                         TOLD_QUESTIONS[:1])
         self.assertEqual(page.evaluate("document.getElementById('entry').ariaLabel"),
-                         "Length of Section in Feet")
+                         TOLD_QUESTIONS[0])
         type_answers(page, accept.EXAMPLE_ONE[0])
         page.wait_for_state("ended")
         self.assertEqual(spoken(page), told_for(*accept.EXAMPLE_ONE))
         # The screen's rows stay text for reading.
-        self.assertIn("Capacitor Voltage =", page.evaluate(
+        self.assertIn(LABELS[9].rstrip(), page.evaluate(
             "document.getElementById('screen').textContent"))
 
     def test_in_40_columns_the_rows_a_margin_wrapped_are_told_as_one(self):
         page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
-        page.wait_for_row("Length of Section in Feet -- ?")
+        page.wait_for_row(FIRST.rstrip())
         type_answers(page, accept.EXAMPLE_ONE[0])
         page.wait_for_state("ended")
         # The banner's and the third question's wraps are no line ends; a number that does not
@@ -337,15 +339,15 @@ class screen_readers(unittest.TestCase):
 
     def test_answers_over_rows_and_scrolls_are_told_as_typed(self):
         page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
-        page.wait_for_row("Length of Section in Feet -- ?")
+        page.wait_for_row(FIRST.rstrip())
         # In 40 columns each answer of 255 characters takes seven or eight rows: the second
         # scrolls the window four times as it is typed.
         answers = ["2" + " " * 253 + "x", "1" + "2345678 90" * 25 + "1234"]
         type_answers(page, answers)
-        page.wait_for_row("Diameter of Conductor in Inches (Must be")
+        page.wait_for_row(accept.PROMPTS[2][:40])
         self.assertEqual(spoken(page)[-5:],
-                         ["Length of Section in Feet", answers[0], "Frequency in MHz",
-                          answers[1], "Diameter of Conductor in Inches (Must be Decimal Figure!)"])
+                         [TOLD_QUESTIONS[0], answers[0], TOLD_QUESTIONS[1], answers[1],
+                          TOLD_QUESTIONS[2]])
 
     def test_a_pasted_run_is_told_all_the_same(self):
         page = open_page()
@@ -367,7 +369,7 @@ class screen_readers(unittest.TestCase):
         page.press("Enter")
         page.wait_for_row(accept.entry_row(1, "").rstrip())
         self.assertEqual(spoken(page)[-3:],
-                         ["Length of Section in Feet", "(nothing typed)", "Frequency in MHz"])
+                         [TOLD_QUESTIONS[0], "(nothing typed)", TOLD_QUESTIONS[1]])
 
 
 class the_address_carries_the_answers(unittest.TestCase):
@@ -380,7 +382,7 @@ class the_address_carries_the_answers(unittest.TestCase):
 
     def test_an_address_with_no_answers_types_nothing(self):
         page = open_page("?answers=")
-        self.assertEqual(web.wait_until_equal(page.cursor, (31, ROW, True)), (31, ROW, True))
+        self.assertEqual(web.wait_until_equal(page.cursor, (len(FIRST), ROW, True)), (len(FIRST), ROW, True))
         self.assertEqual(page.screen()[ROW:ROW + 2], [FIRST.rstrip(), ""])
 
     def test_with_columns_40(self):
@@ -474,7 +476,7 @@ class long_pastes(unittest.TestCase):
         })""" % text)
         print("300 KB paste to the end of the run: %.0f ms" % elapsed)
         self.assertLess(elapsed, 1000)
-        self.assertIn("Capacitor Voltage =  3819.80810546875", page.screen())
+        self.assertIn(accept.EXAMPLE_ONE[1][9], page.screen())
 
 
 class input_methods_and_display_settings(unittest.TestCase):

@@ -28,7 +28,7 @@ import unittest_main  # noqa: E402
 PAGE = None
 BROWSER = None
 
-FIRST = accept.entry_row(0, "")  # "Length of Section in Feet -- ? ", 31 characters
+FIRST = accept.entry_row(0, "")
 SECOND = accept.entry_row(1, "")
 ROW = 8  # the first question's row: the banner takes rows 0 to 7 of the fresh screen
 
@@ -131,7 +131,7 @@ class typing_at_the_first_question(unittest.TestCase):
         self.shows([FIRST + "156"], (34, ROW))
         # Esc erases the whole answer and leaves the cursor right after "? ".
         page.press("Escape")
-        self.shows([FIRST], (31, ROW))
+        self.shows([FIRST], (len(FIRST), ROW))
         # On an empty answer Esc, Backspace and the Left arrow change nothing.
         page.press("Escape", "Backspace", "ArrowLeft")
         page.type("7")
@@ -251,13 +251,15 @@ class forty_columns(unittest.TestCase):
     def test_40_columns_wrap_move_and_leave_empty_rows(self):
         page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
         # Row 13 of the run is the first question's row; nothing has scrolled yet.
-        self.assertEqual(page.wait_for_row("Length of Section in Feet -- ?"), 13)
+        self.assertEqual(page.wait_for_row(FIRST.rstrip()), 13)
         self.assertEqual(page.screen()[:13], ROWS_40[:13])
-        self.assertEqual(web.wait_until_equal(page.cursor, (31, 13, True)), (31, 13, True))
+        at_the_entry = (len(FIRST), 13, True)
+        self.assertEqual(web.wait_until_equal(page.cursor, at_the_entry), at_the_entry)
         page.type("2\r14\r")
         # The third question stands on two rows; typing starts after "? " on the second.
-        self.assertEqual(page.wait_for_row(" Decimal Figure!) -- ?"), 16)
-        self.assertEqual(web.wait_until_equal(page.cursor, (23, 16, True)), (23, 16, True))
+        self.assertEqual(page.wait_for_row(accept.PROMPTS[2][40:].rstrip()), 16)
+        at_the_entry = (len(accept.PROMPTS[2]) - 40, 16, True)
+        self.assertEqual(web.wait_until_equal(page.cursor, at_the_entry), at_the_entry)
         page.type(".75\r100\r")
         page.wait_for_state("ended")
         self.assertEqual(page.screen(), web.page_screen(ROWS_40))

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "tests/startup/linux/pseudo_terminal.hpp"
+#include "tests/support/worked_examples.hpp"
 
 namespace octaloop {
 namespace {
@@ -32,8 +33,12 @@ const char* program_path = nullptr;
 constexpr std::string_view queries = "\x1b[6n\x1b[?25$p\x1b[?7$p\x1b[c";
 // xterm's primary device attributes (a VT420 with its usual options).
 constexpr std::string_view device_attributes = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
-constexpr std::string_view title = "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL";
-constexpr std::string_view first_prompt = "Length of Section in Feet -- ? ";
+constexpr std::string_view title = examples::title_rows[0];
+constexpr std::string_view first_prompt = examples::prompts[0];
+const std::string second_prompt(examples::prompts[1]);
+// The last result row of the first worked example, its trailing blank included.
+const std::string last_result =
+    std::string(examples::labels[9]) + std::string(examples::first.numbers[9]);
 
 // The text a terminal would show of `bytes`: CSI sequences (ESC [ parameters, intermediates,
 // final byte) taken out, everything else kept.
@@ -169,8 +174,7 @@ TEST_P(modes_as_found, go_back_at_the_end) {
     run.type(xterm_answers(5, 17, c.cursor_state, c.autowrap_state));
     answer_the_four_questions(run);
     ASSERT_EQ(run.wait_for_exit(), 0);
-    EXPECT_TRUE(ends_with(run.seen(), std::string("Capacitor Voltage =  3819.80810546875 \r\r\n") +
-                                          std::string(c.given_back)))
+    EXPECT_TRUE(ends_with(run.seen(), last_result + "\r\r\n" + std::string(c.given_back)))
         << run.seen().substr(run.seen().size() - 80);
 }
 
@@ -217,14 +221,14 @@ TEST(answering_terminal, keys_typed_before_and_among_the_answers_stay_in_order) 
     run.type("2\x1b[5;17R\r1\x1b[?25;1$y\x1b[?7;1$y");
     run.type(device_attributes);
     run.type("4");
-    run.read_until_shown("Frequency in MHz -- ? 14");
+    run.read_until_shown(second_prompt + "14");
     run.type("\r0.75\r100\r");
     ASSERT_EQ(run.wait_for_exit(), 0);
     const std::string shown = without_csi(run.seen());
-    EXPECT_NE(shown.find(std::string(first_prompt) + "2\r\r\nFrequency in MHz -- ? 14\r\r\n"),
+    EXPECT_NE(shown.find(std::string(first_prompt) + "2\r\r\n" + second_prompt + "14\r\r\n"),
               std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("Capacitor Voltage =  3819.80810546875"), std::string::npos);
+    EXPECT_NE(shown.find(last_result), std::string::npos);
 }
 
 // Answers and control strings of any length, 7-bit and 8-bit, among the keys: none of their bytes
@@ -246,14 +250,14 @@ TEST(answering_terminal, long_answers_and_control_strings_never_reach_an_answer)
     run.type("2" + attributes + "\x9b?65;1;9c\x1b]11;rgb:ffff/ffff/ffff\x1b\\1");
     run.type("\x1b]10;rgb:0000/0000/0000\x07\x1bP1$r0m\x1b\\\x9d"
              "4;1;rgb:0/0/0\x9c\r");
-    run.read_until_shown("Frequency in MHz -- ? ");
+    run.read_until_shown(second_prompt);
     run.type("14\r0.75\r100\r");
     ASSERT_EQ(run.wait_for_exit(), 0);
     const std::string shown = without_csi(run.seen());
-    EXPECT_NE(shown.find(std::string(first_prompt) + "21\r\r\nFrequency in MHz -- ? 14\r\r\n"),
+    EXPECT_NE(shown.find(std::string(first_prompt) + "21\r\r\n" + second_prompt + "14\r\r\n"),
               std::string::npos)
         << shown;
-    EXPECT_NE(shown.find("Radiation Resistance = "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(examples::labels[0]), std::string::npos) << shown;
 }
 
 TEST(answering_terminal, nothing_answered_costs_one_bounded_wait_then_column_0) {
