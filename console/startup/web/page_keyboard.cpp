@@ -7,7 +7,8 @@
 // The bodies of EM_JS are JavaScript, which clang-format would break.
 // clang-format off
 // The page's side is Module.octaloopPage (the page's script): it queues the keys, each one
-// number, kind * 256 + code, with the kinds numbered as key_of() below reads them.
+// number, kind * 256 + code, with the kinds numbered as key_of() below reads them (the test
+// tests/web/key_kinds_test.py holds the two sides to the same numbers).
 EM_JS(int, page_keys_waiting, (), { return Module.octaloopPage.keysWaiting(); });
 EM_JS(int, page_break_pending, (), { return Module.octaloopPage.breakRequested ? 1 : 0; });
 EM_JS(int, page_take_key, (), { return Module.octaloopPage.takeKey(); });
