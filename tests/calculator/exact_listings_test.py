@@ -9,6 +9,7 @@ form step by step), on both arithmetic paths alike.
   the listing. The table comes from bench/near_cancelling_search.cpp (its default diameters and
   seed): inputs whose inductance differs between the x87's own FYL2X and the correctly rounded
   logarithm. The first two were found by hand.
+- Inputs at the edges of the formulas: no power, a negative inductance, the largest power.
 - Random inputs across magnitudes, typed in plain and in exponent notation, so that the display
   form and the conversion form their powers of ten from 2^x - 1 for many exponents, and some runs
   stop with error 6 or 11 where the model says they must.
@@ -103,6 +104,28 @@ class near_cancelling_listings(unittest.TestCase):
     def test_listing_is_the_exact_models_on_both_paths(self):
         for answers in NEAR_CANCELLING:
             expected = full_run(answers, listing_model.listing(*answers))
+            for path, setting in PATHS.items():
+                with self.subTest(answers=answers, path=path):
+                    status, out = run(answers, setting)
+                    self.assertEqual(status, 0)
+                    self.assertEqual(out, expected)
+
+
+# Inputs at the edges of the formulas, each with the answers the model computes it from: no power
+# (no voltage), a side so short that the inductance and Q come out negative without a fault, the
+# largest power a single holds, and a power whose exponent is beyond the range, which counts as 0.
+EDGES = (
+    (("2", "14", "0.75", "0"), ("2", "14", "0.75", "0")),
+    (("0.02", "14", "0.75", "100"), ("0.02", "14", "0.75", "100")),
+    (("2", "14", "0.75", "3.4E38"), ("2", "14", "0.75", "3.4E38")),
+    (("2", "14", "0.75", "1E307"), ("2", "14", "0.75", "0")),
+)
+
+
+class edge_listings(unittest.TestCase):
+    def test_listing_is_the_exact_models_on_both_paths(self):
+        for answers, computed_from in EDGES:
+            expected = full_run(answers, listing_model.listing(*computed_from))
             for path, setting in PATHS.items():
                 with self.subTest(answers=answers, path=path):
                     status, out = run(answers, setting)
