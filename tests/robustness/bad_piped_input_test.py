@@ -11,9 +11,8 @@ exceed 64 MB, nor grow by more than 8 MB over that of a plain run, however much 
 sanitizers, whose run-times need memory and time of their own) the ceiling is 256 MB and the
 time limit longer; the bound on the growth stays.
 
-Expected output is written out from what the program must show: the piped output has one screen
-row per line, a row of 80 columns wraps onto the next line, and a typed line keeps its first 255
-characters.
+The piped output has one screen row per line, a row of 80 columns wraps onto the next line, and
+a typed line keeps its first 255 characters.
 """
 import os
 import signal

@@ -8,8 +8,6 @@ rounded: their exact values come from Python's decimals at 110 digits, far beyon
 boundary the 64 kept bits can meet. The number display form is modelled step by step as well,
 powers of ten formed from 2^x - 1 included, and the typed text converted as the program converts
 a decimal number.
-
-It shares nothing with the program's code, so that a fault of the program cannot hide in it.
 """
 
 import re

@@ -3,7 +3,6 @@
 after another, the ten result rows, the rows the terminal scrolls away and where the cursor ends.
 
 Usage: acceptance_full_run_test.py PATH_TO_OCTALOOP
-Expected screens are written from what the program must show (the worked examples).
 """
 import acceptance_support as accept
 import tmux_test_case

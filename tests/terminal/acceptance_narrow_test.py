@@ -5,7 +5,6 @@ characters, the 40-character credit line fills its row and leaves an empty one, 
 question wraps, and a result whose label and number do not fit has its number on the next row.
 
 Usage: acceptance_narrow_test.py PATH_TO_OCTALOOP
-Expected rows are worked out from the rules for 40 columns.
 """
 import acceptance_support as accept
 import tmux_test_case

@@ -4,8 +4,6 @@ real 80x25 terminal (tmux): they are read by the questions as if typed there, an
 listing the shell's prompt stands on the row after the last result row.
 
 Usage: acceptance_type_ahead_test.py PATH_TO_OCTALOOP
-Expected screens are written from what the program must show (the second worked example) and
-from what the terminal itself does with keys typed while no program reads them.
 """
 
 import acceptance_support as accept

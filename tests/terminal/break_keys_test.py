@@ -3,8 +3,7 @@
 
 Usage: break_keys_test.py PATH_TO_OCTALOOP
 Ctrl+backslash stands for the break key, and SIGINT, SIGTERM, SIGHUP and SIGQUIT from outside act
-the same way; Ctrl+C and Ctrl+Z are ordinary keys that line entry ignores. Expected screens are
-written from what the program must show.
+the same way; Ctrl+C and Ctrl+Z are ordinary keys that line entry ignores.
 """
 import signal
 

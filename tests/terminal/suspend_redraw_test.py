@@ -5,7 +5,6 @@ the question and the characters typed so far again on the fresh row the shell le
 on, and echo, Backspace and Esc work on that entry.
 
 Usage: suspend_redraw_test.py PATH_TO_OCTALOOP
-Expected screens are written from what the shell prints for a job and from the entry rules.
 """
 import os
 

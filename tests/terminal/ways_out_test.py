@@ -8,8 +8,7 @@ stopped, and a continue takes it again.
 Usage: ways_out_test.py PATH_TO_OCTALOOP
 The ways out here: a normal end, an error report from an input and one after the last question,
 the break key at a later question, a suspend, a stop, and a crash; break_keys_test.py has the
-break key and the signals at the first question. Expected screens are written from what the
-program must show.
+break key and the signals at the first question.
 """
 import signal
 import subprocess

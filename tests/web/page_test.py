@@ -6,7 +6,7 @@ that must change nothing, and the page served over HTTP asking for nothing else.
 
 Usage: page_test.py PATH_TO_OCTALOOP_HTML
 The expected rows are the terminal suite's (tests/terminal) and the piped tests' error table,
-shared, not copied; only the page's own window rule (row 24 outside it) is applied here.
+with the page's own window rule (row 24 outside it) applied.
 """
 import functools
 import http.server
