@@ -18,11 +18,12 @@ namespace {
 constexpr std::string_view credit_line = "     PROGRAM BY THE OCTALOOP DEVELOPERS.";
 static_assert(credit_line.size() == 40);
 
-// Turns the stored quantities and the constants into extended values, each entering at the
-// precision in which it is stored: singles, binary64 constants and 16-bit whole numbers.
-class operands {
+// The terms of the formulas: the stored quantities and the constants as extended values, each
+// entering at the precision in which it is stored (singles, binary64 constants and 16-bit whole
+// numbers), the two functions the formulas take, and the store that ends a formula.
+class formula_terms {
   public:
-    explicit operands(arithmetic& math) : math_(&math) {}
+    explicit formula_terms(arithmetic& math) : math_(&math) {}
 
     formula_value stored(single value) const { return {*math_, math_->from_single(value)}; }
     formula_value binary64(double value) const { return {*math_, math_->from_double(value)}; }
@@ -49,23 +50,26 @@ void blank_lines(run_time& run, int count) {
         run.print_line_end();
 }
 
+// A result row: its label, the quantity it shows, the unit after the number (only the first
+// result has one) and the location of its statement.
 struct result_line {
     std::string_view label;
     single loop_quantities::*quantity;
+    std::string_view unit;
     std::uint32_t location;
 };
 
 constexpr result_line result_lines[] = {
-    {"Radiation Resistance = ", &loop_quantities::radiation_resistance, 715},
-    {"Loss Resistance = ", &loop_quantities::loss_resistance, 733},
-    {"Efficiency = ", &loop_quantities::efficiency, 751},
-    {"Inductance = ", &loop_quantities::inductance, 769},
-    {"Inductive Reactance = ", &loop_quantities::inductive_reactance, 787},
-    {"Tuning Capacitor = ", &loop_quantities::tuning_capacitance, 805},
-    {"Q = ", &loop_quantities::loaded_q, 823},
-    {"Bandwidth = ", &loop_quantities::bandwidth, 841},
-    {"Distributed Capacitance = ", &loop_quantities::distributed_capacitance, 859},
-    {"Capacitor Voltage = ", &loop_quantities::capacitor_voltage, 877},
+    {"Radiation Resistance = ", &loop_quantities::radiation_resistance, " Ohms.", 715},
+    {"Loss Resistance = ", &loop_quantities::loss_resistance, "", 733},
+    {"Efficiency = ", &loop_quantities::efficiency, "", 751},
+    {"Inductance = ", &loop_quantities::inductance, "", 769},
+    {"Inductive Reactance = ", &loop_quantities::inductive_reactance, "", 787},
+    {"Tuning Capacitor = ", &loop_quantities::tuning_capacitance, "", 805},
+    {"Q = ", &loop_quantities::loaded_q, "", 823},
+    {"Bandwidth = ", &loop_quantities::bandwidth, "", 841},
+    {"Distributed Capacitance = ", &loop_quantities::distributed_capacitance, "", 859},
+    {"Capacitor Voltage = ", &loop_quantities::capacitor_voltage, "", 877},
 };
 
 } // namespace
@@ -73,7 +77,7 @@ constexpr result_line result_lines[] = {
 void run_loop_dialogue(run_time& run) {
     run.program_start();
     loop_quantities loop;
-    const operands formula(run.math());
+    const formula_terms formula(run.math());
 
     // 1 to 4: the banner.
     line(run, "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL");
@@ -172,14 +176,12 @@ void run_loop_dialogue(run_time& run) {
     line(run, "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:");
     blank_lines(run, 4);
 
-    // 24: the results; only the first carries its unit.
+    // 24: the results.
     for (const result_line& result : result_lines) {
         run.statement(result.location, [&] {
             run.print_text(result.label);
             run.print_number(loop.*result.quantity);
-            if (result.quantity == &loop_quantities::radiation_resistance) {
-                run.print_text(" Ohms.");
-            }
+            if (!result.unit.empty()) run.print_text(result.unit);
             run.print_line_end();
         });
     }
