@@ -44,10 +44,9 @@ class run_time {
     // No break check point: the line end always happens.
     void print_line_end() { output_.print_line_end(); }
 
+  private:
     // Reports run-time error `number` (a pending fault takes its place) and ends the program.
     [[noreturn]] void error_stop(std::uint16_t number);
-
-  private:
     void check_point();
     void end_of_statement();
 
