@@ -8,7 +8,7 @@
 # build is WebAssembly and always takes the software path, so 87 is not set. Also reported: the
 # peak resident set of each.
 #
-# Build it first: emcmake cmake -S . -B build-web && cmake --build build-web -j8
+# Build it first: emcmake cmake -S . -B build-web && cmake --build build-web -j "${OCTALOOP_JOBS:-$(nproc)}"
 # Usage: bench/node_run.sh [path/to/octaloop-node.js] [rounds]  (default build-web/octaloop-node.js, 100)
 set -euo pipefail
 program=$(realpath "${1:-build-web/octaloop-node.js}")
