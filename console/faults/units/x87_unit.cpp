@@ -29,18 +29,12 @@
 #if defined(__x86_64__) || defined(__i386__)
 
 #include "console/faults/units/software/operations.hpp"
+#include "console/faults/units/x87_blocks.hpp"
 
 namespace octaloop {
 namespace {
 
-// Precision control 64 bits, all six exceptions masked: faults are found from the flags.
-constexpr std::uint16_t control_nearest = 0x037F;
-constexpr std::uint16_t control_down = 0x077F; // rounding control "toward minus infinity"
-
-// The six exception flags, in the low bits of the status word.
-constexpr std::uint8_t every_flag = 0x3F;
-
-constexpr std::uint8_t flags_of(std::uint16_t status) { return status & every_flag; }
+using namespace x87_blocks;
 
 // The comparison codes C0 (bit 8), C2 (bit 10) and C3 (bit 14) of the status word after FCOM.
 ordering ordering_of(std::uint16_t status) {
@@ -49,46 +43,6 @@ ordering ordering_of(std::uint16_t status) {
     if (c3) return ordering::equal;
     return c0 ? ordering::less : ordering::greater;
 }
-
-// Two operands: st(0) = a, st(1) = b; INSN leaves its result in st(0) without popping.
-#define OCTALOOP_X87_BINARY(INSN)                                                                  \
-    extended result;                                                                               \
-    std::uint16_t status;                                                                          \
-    asm volatile("fldcw %[cw]\n\t"                                                                 \
-                 "fnclex\n\t"                                                                      \
-                 "fldt %[b]\n\t"                                                                   \
-                 "fldt %[a]\n\t" INSN "\n\t"                                                       \
-                 "fstpt %[r]\n\t"                                                                  \
-                 "fstp %%st(0)\n\t"                                                                \
-                 "fnstsw %[sw]"                                                                    \
-                 : [r] "=m"(result), [sw] "=m"(status)                                             \
-                 : [a] "m"(a), [b] "m"(b), [cw] "m"(control_nearest)                               \
-                 : "st", "st(1)");                                                                 \
-    return { result, flags_of(status) }
-
-// One operand in st(0), replaced by the result.
-#define OCTALOOP_X87_UNARY(INSN, CONTROL)                                                          \
-    extended result;                                                                               \
-    std::uint16_t status;                                                                          \
-    const std::uint16_t control = CONTROL;                                                         \
-    asm volatile("fldcw %[cw]\n\t"                                                                 \
-                 "fnclex\n\t"                                                                      \
-                 "fldt %[x]\n\t" INSN "\n\t"                                                       \
-                 "fstpt %[r]\n\t"                                                                  \
-                 "fnstsw %[sw]"                                                                    \
-                 : [r] "=m"(result), [sw] "=m"(status)                                             \
-                 : [x] "m"(x), [cw] "m"(control)                                                   \
-                 : "st");                                                                          \
-    return { result, flags_of(status) }
-
-#define OCTALOOP_X87_CONSTANT(INSN)                                                                \
-    extended result;                                                                               \
-    asm volatile("fldcw %[cw]\n\t" INSN "\n\t"                                                     \
-                 "fstpt %[r]"                                                                      \
-                 : [r] "=m"(result)                                                                \
-                 : [cw] "m"(control_nearest)                                                       \
-                 : "st");                                                                          \
-    return result
 
 class x87 final : public arithmetic_unit {
   public:
@@ -183,10 +137,6 @@ class x87 final : public arithmetic_unit {
     extended log10_2() const override { OCTALOOP_X87_CONSTANT("fldlg2"); }
     extended log2_10() const override { OCTALOOP_X87_CONSTANT("fldl2t"); }
 };
-
-#undef OCTALOOP_X87_BINARY
-#undef OCTALOOP_X87_UNARY
-#undef OCTALOOP_X87_CONSTANT
 
 } // namespace
 
