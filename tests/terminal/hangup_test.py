@@ -20,11 +20,12 @@ import pty_run
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import polling  # noqa: E402
+from dialogue_texts import PROMPTS  # noqa: E402
 import unittest_main  # noqa: E402
 
 PROGRAM = None
 PROMPTLY_SECONDS = 3.0
-FIRST_PROMPT = b"Length of Section in Feet -- ? "
+FIRST_PROMPT = PROMPTS[0].encode()
 
 
 def read_until(master, wanted, timeout=10):
