@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "calculator/loop_model.hpp"
 #include "calculator/loop_quantities.hpp"
 #include "console/faults/formula_value.hpp"
 #include "console/faults/logarithm_and_powers.hpp"
@@ -72,12 +73,32 @@ constexpr result_line result_lines[] = {
     {"Capacitor Voltage = ", &loop_quantities::capacitor_voltage, "", 877},
 };
 
+// The loop model's statements, each followed by its end-of-statement check, which stops at the
+// first fault: it leaves the fault latched, keeps the statement's location and runs no more.
+class model_statements {
+  public:
+    explicit model_statements(arithmetic& math) : math_(&math) {}
+
+    template <typename Body> void statement(std::uint32_t location, Body&& body) {
+        if (stopped_at_ != 0) return;
+        body();
+        if (math_->pending_fault() != 0) stopped_at_ = location;
+    }
+
+    std::uint32_t stopped_at() const { return stopped_at_; }
+
+  private:
+    arithmetic* math_;
+    std::uint32_t stopped_at_ = 0;
+};
+
+void show_results(run_time& run, const loop_quantities& loop);
+
 } // namespace
 
 void run_loop_dialogue(run_time& run) {
     run.program_start();
     loop_quantities loop;
-    const formula_terms formula(run.math());
 
     // 1 to 4: the banner.
     line(run, "PROGRAM TO CALCULATE PARAMETERS OF AN OCTAGONAL");
@@ -97,6 +118,20 @@ void run_loop_dialogue(run_time& run) {
     });
     run.statement(
         114, [&] { loop.transmitter_power = run.input_number("Transmitter Power (Watts) -- "); });
+
+    // A fault of the model ends the run at the end of the statement that latched it.
+    if (const std::uint32_t stopped_at = compute_loop_model(run.math(), loop); stopped_at != 0)
+        run.statement(stopped_at, [] {});
+    show_results(run, loop);
+
+    // 25: the end, without waiting and without showing anything more. The process entry that
+    // called the dialogue ends the program from here exactly as program_end() does, without
+    // unwinding to it: a throw is not free, and every normal run would pay for it.
+}
+
+std::uint32_t compute_loop_model(arithmetic& math, loop_quantities& loop) {
+    const formula_terms formula(math);
+    model_statements run(math);
 
     // 9 to 22: the loop model.
     run.statement(275, [&] { formula.store(loop.pi_value, formula.binary64(3.1415926535)); });
@@ -170,7 +205,12 @@ void run_loop_dialogue(run_time& run) {
                                       formula.stored(loop.loaded_q);
         formula.store(loop.capacitor_voltage, square_root(product));
     });
+    return run.stopped_at();
+}
 
+namespace {
+
+void show_results(run_time& run, const loop_quantities& loop) {
     // 23: the heading.
     blank_lines(run, 1);
     line(run, "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:");
@@ -185,10 +225,8 @@ void run_loop_dialogue(run_time& run) {
             run.print_line_end();
         });
     }
-
-    // 25: the end, without waiting and without showing anything more. The process entry that
-    // called the dialogue ends the program from here exactly as program_end() does, without
-    // unwinding to it: a throw is not free, and every normal run would pay for it.
 }
+
+} // namespace
 
 } // namespace octaloop
