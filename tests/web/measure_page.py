@@ -3,8 +3,10 @@
 loading to the banner on the screen (in a desktop window, and on a phone's profile with the
 processor slowed four times), the time from a key press to its echo on the screen and to the
 frame that shows it (50th and 99th percentile, and as a share of one 16 ms frame), and the
-page's size; it also leaves screenshots of the page after the first worked example: in a
-desktop window, on a phone, at 1024x600, at 1920x1080 and in 40 columns.
+page's size, and the time from a click on "Across the band" to its 20 rows and to the frame
+after them (on the desktop and on the slowed phone); it also leaves screenshots of the page after
+the first worked example: in a desktop window, on a phone, at 1024x600, at 1920x1080, in 40
+columns, and of the phone's view across the band.
 
 Usage: measure_page.py PATH_TO_OCTALOOP_HTML [SCREENSHOT.png]
 The other screenshots go beside the first, named after it (octaloop-page-phone.png ...).
@@ -25,6 +27,20 @@ SLOWDOWN = 4
 VIEWS = (("phone", 390, 844, True, ""), ("1024x600", 1024, 600, False, ""),
          ("1920x1080", 1920, 1080, False, ""), ("40-columns", 1280, 720, False, "?columns=40"))
 KEYS = 200
+BAND_OPENINGS = 5
+# The view's button clicked in the page: the time its handler took, and the time to the end of
+# the frame after it (a message posted from that frame's animation callback arrives once the
+# frame is drawn).
+BAND_OPENING = """new Promise((done) => {
+  const start = performance.now();
+  document.getElementById('band-toggle').click();
+  const built = performance.now() - start;
+  requestAnimationFrame(() => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => done([built, performance.now() - start]);
+    channel.port2.postMessage(null);
+  });
+})"""
 FRAME_MS = 16.0
 
 
@@ -85,6 +101,24 @@ def main():
             page.wait_for_row(first_prompt)
             slow_loads.append(page.call("timings")["firstText"])
 
+        # The view across a band: from the click to the end of the work it does, and to the
+        # start of the frame after it, for 20 rows, on the desktop and on the slowed phone.
+        band_times = {}
+        for name, size in (("desktop", {}), ("phone", dict(width=390, height=844, phone=True,
+                                                            slowdown=SLOWDOWN))):
+            band_times[name] = []
+            for _ in range(BAND_OPENINGS):
+                page = browser.open(web.page_url(page_path, "?answers=" + ",".join(
+                    FIRST_EXAMPLE[0])), **size)
+                page.wait_for_state("ended")
+                # The view is made once the listing has been drawn, far sooner than a user can
+                # click: the click is timed from then.
+                web.wait_for(lambda: page.evaluate(
+                    "document.getElementById('band-view').classList.contains('band-prepared')"),
+                    "the view made")
+                band_times[name].append(page.evaluate(BAND_OPENING))
+        page.call("screenshot", file=os.path.splitext(screenshot)[0] + "-band-phone.png")
+
         shots = []
         for name, width, height, phone, query in VIEWS:
             page = browser.open(web.page_url(page_path, query), width=width, height=height,
@@ -112,6 +146,14 @@ def main():
               % (what, p50, p99, p99 / FRAME_MS, FRAME_MS, len(values)))
     if unmatched:
         print("keys whose echo came with the key before's: %d" % unmatched)
+    for name, times in band_times.items():
+        work = [t[0] for t in times]
+        frame = [t[1] for t in times]
+        print("across the band, 20 rows, %s%s: click to the table built %.1f ms (slowest %.1f), "
+              "to the end of the next frame %.1f ms (slowest %.1f), %d openings"
+              % (name, " (processor slowed %dx)" % SLOWDOWN if name == "phone" else "",
+                 percentile(work, 0.5), max(work), percentile(frame, 0.5), max(frame),
+                 len(times)))
     print("screenshots after the first worked example: %s" % ", ".join([screenshot] + shots))
 
 

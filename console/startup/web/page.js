@@ -120,7 +120,8 @@
       if (kind === 2 && words === '') words = '(nothing typed)';
       say(words);
     },
-    dialogueEnded: function (internalError) {
+    // `listed`: the dialogue came to its end, after its last result line.
+    dialogueEnded: function (internalError, listed) {
       dropKeys();
       cursor.hidden = true;
       endedText.textContent = internalError ?
@@ -134,6 +135,8 @@
       entry.disabled = true;
       document.body.dataset.state = 'ended';
       if (!internalError) carryAnswers();
+      // The view across a band (band_view_loader.js) takes the answers of a run that listed.
+      if (Module.octaloopBand) Module.octaloopBand.runEnded(listed ? answers.slice() : null);
       fit();
     },
   };
@@ -375,6 +378,7 @@
     copied.textContent = '';
     spoken.textContent = '';
     answers = [];
+    if (Module.octaloopBand) Module.octaloopBand.runStarted();
     // The screen drawn blank while the program loaded serves the first run as it is.
     var chosen = chooseWidth();
     if (chosen !== width || document.body.dataset.state !== 'loading') {

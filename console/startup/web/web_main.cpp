@@ -30,9 +30,10 @@ EM_JS(int, running_under_node, (), {
     return typeof process === 'object' && typeof process.versions === 'object' &&
            typeof process.versions.node === 'string';
 });
-// Tells the page that the dialogue has ended (normal end, error report or break).
-EM_JS(void, page_dialogue_ended, (int internal_error), {
-    Module.octaloopPage.dialogueEnded(internal_error !== 0);
+// Tells the page that the dialogue has ended (normal end, error report or break), and whether it
+// reached its end, after the last result line.
+EM_JS(void, page_dialogue_ended, (int internal_error, int listed), {
+    Module.octaloopPage.dialogueEnded(internal_error !== 0, listed !== 0);
 });
 // clang-format on
 
@@ -44,6 +45,15 @@ constexpr int piped_start_row = 23;
 constexpr int page_start_row = 0;
 constexpr int start_column = 0;
 constexpr int piped_width = 80;
+
+// Whether the page's run came to the dialogue's end: an error stop, a break or the end of the
+// input leave it from inside.
+bool page_run_listed = false;
+
+void page_dialogue(octaloop::run_time& run) {
+    octaloop::run_loop_dialogue(run);
+    page_run_listed = true;
+}
 
 const octaloop::arithmetic_unit& unit() {
     return octaloop::chosen_unit(octaloop::setting_answer::absent);
@@ -76,9 +86,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void octaloop_run_page(int width) {
     screen_model screen(width == 40 ? 40 : 80, page_start_row, start_column, &renderer);
     renderer.attach(screen);
     run_time run(unit(), screen, keys, &events);
-    const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::where_it_stopped);
+    page_run_listed = false;
+    const int status = run_to_the_end(run, screen, page_dialogue, run_end::where_it_stopped);
     renderer.run_ended();
-    page_dialogue_ended(status);
+    page_dialogue_ended(status, page_run_listed);
 }
 
 int main() {
