@@ -14,4 +14,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The emulator looks for each file the program opens in the sysroot first, then on this machine.
+# The sysroot's loader searches /lib/aarch64-linux-gnu before /lib, so once Debian's
+# libc6:arm64 is installed it loads that C library: another build than the loader, with which
+# a program that starts a thread hangs or crashes. LD_LIBRARY_PATH=/lib, the sysroot's /lib
+# as the emulator sees it, keeps the loader with its own libraries.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/lib)
