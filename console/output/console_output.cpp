@@ -31,7 +31,7 @@ bool console_output::print_number(single value) {
 void console_output::fit(std::size_t length) {
     const auto column = static_cast<std::size_t>(screen_->cursor_column());
     const auto width = static_cast<std::size_t>(screen_->width());
-    if (column + length > width) print_line_end();
+    if (column + length > width) screen_->move_item_down();
 }
 
 } // namespace octaloop

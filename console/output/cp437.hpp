@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/output/byte_runs.hpp"
@@ -26,6 +27,13 @@ template <typename Out> void for_each_cp437_piece(std::string_view codes, Out&& 
         out(cp437_utf8(static_cast<std::uint8_t>(codes.front())));
         codes.remove_prefix(1);
     }
+}
+
+// The UTF-8 text of `codes`, whole.
+inline std::string cp437_text(std::string_view codes) {
+    std::string text;
+    for_each_cp437_piece(codes, [&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 } // namespace octaloop

@@ -157,6 +157,11 @@ void screen_model::write_text(std::string_view codes) {
     // cursor already stands where it belongs.
 }
 
+void screen_model::move_item_down() {
+    if (renderer_) renderer_->item_moves_down();
+    next_row_step();
+}
+
 void screen_model::show_cursor(bool shown) {
     cursor_shown_ = shown;
     if (renderer_) renderer_->cursor_shown(shown);

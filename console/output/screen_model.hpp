@@ -24,6 +24,9 @@ class screen_renderer {
     // The next-row step: the output position moved from (from_row, any column) to column 0 of
     // `to_row`; `scrolled` tells that the window moved up by one row on the way.
     virtual void next_row(int from_row, int to_row, bool scrolled) = 0;
+    // The next-row step that follows is the fit test's: an item that did not fit in the rest of
+    // the row starts on the next, and belongs with what stands before it all the same.
+    virtual void item_moves_down() {}
     // The output position moved by a control code (28, 29, 30, 31) without writing. Only real
     // moves are reported: a code that leaves the position where it is reports nothing.
     virtual void moved(int from_row, int from_column, int to_row, int to_column) = 0;
@@ -64,6 +67,9 @@ class screen_model {
     // The character output: every code in order, control codes acted on. What it draws may be
     // held by the renderer until flush().
     void write_text(std::string_view codes);
+    // The fit test's line end: the next-row step of code 13, told to the renderer as one that
+    // moves an item down (item_moves_down) rather than ending a row of output.
+    void move_item_down();
     void show_cursor(bool shown);
     // Makes everything written so far visible. The program calls it whenever it is about to wait
     // (for a key, or stopped) and when it ends; in between, a run's output piles up and reaches
