@@ -6,12 +6,15 @@ and keys typed and pressed.
 Every wait polls what the page shows (every 20 ms, up to a generous timeout), never a fixed
 sleep alone.
 """
+import functools
+import http.server
 import json
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -92,6 +95,22 @@ def take_arguments(argv):
     return os.path.abspath(arguments[0]), arguments[1:]
 
 
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve_folder(test, folder):
+    """`folder` served on 127.0.0.1 for the length of `test`; gives the server's address
+    (http://127.0.0.1:PORT)."""
+    handler = functools.partial(_QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    test.addCleanup(server.server_close)
+    test.addCleanup(server.shutdown)
+    return "http://127.0.0.1:%d" % server.server_port
+
+
 def page_url(html_path, query=""):
     return pathlib.Path(os.path.abspath(html_path)).as_uri() + query
 
@@ -143,10 +162,13 @@ class Browser:
             raise AssertionError("page driver, %s: %s" % (name, answer["error"]))
         return answer["value"]
 
-    def open(self, url, width=None, height=None, phone=False, slowdown=None):
+    def open(self, url, width=None, height=None, phone=False, slowdown=None, **more):
         """A window of width x height (1280x720 unless given); `phone`: touch and a mobile
-        viewport, as on a phone; `slowdown`: the processor that many times slower (chromium)."""
-        self.call("open", url=url, width=width, height=height, phone=phone, slowdown=slowdown)
+        viewport, as on a phone; `slowdown`: the processor that many times slower (chromium);
+        chromium's driver also takes `init` (a script run before the page's) and `javascript`
+        (False turns scripts off)."""
+        self.call("open", url=url, width=width, height=height, phone=phone, slowdown=slowdown,
+                  **more)
         return Page(self)
 
     def close(self):

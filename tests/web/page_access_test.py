@@ -8,11 +8,8 @@ and full-width digits, forced colours and reduced motion, and axe-core's finding
 Usage: page_access_test.py PATH_TO_OCTALOOP_HTML
 The expected rows are the terminal suite's (tests/terminal) and the piped tests' error table.
 """
-import functools
-import http.server
 import os
 import sys
-import threading
 import unittest
 import urllib.parse
 
@@ -25,7 +22,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import acceptance_support as accept  # noqa: E402
 from acceptance_narrow_test import ROWS_40  # noqa: E402
 from dialogue_texts import (CREDIT_ROW, FIRST_EXAMPLE, HEADING, LABELS,  # noqa: E402
-                            QUESTIONS, TITLE_ROWS)
+                            QUESTIONS, SECOND_EXAMPLE, TITLE_ROWS)
+import piped_runs_test as pipe  # noqa: E402
 from piped_runs_test import STOPS  # noqa: E402
 import unittest_main  # noqa: E402
 
@@ -70,6 +68,36 @@ def widest_row(page):
 def spoken(page):
     return page.evaluate("Array.from(document.querySelectorAll('#spoken p'))"
                          ".map((p) => p.textContent)")
+
+
+def entry_value(page):
+    return lambda: page.evaluate("document.getElementById('entry').value")
+
+
+def wait_for_question(page, index):
+    """Waits until the question `index` (0 to 3) is asked, whatever the width."""
+    question = QUESTIONS[index].rstrip(" -")
+    web.wait_for(lambda: spoken(page)[-1:] == [question], "the question %r" % question)
+
+
+def trimmed(text):
+    return "\n".join(line.rstrip(" ") for line in text.split("\n"))
+
+
+def piped_transcript(answers, broken=False):
+    """What the terminal program prints piped for `answers` (each followed by Enter), trailing
+    blanks removed; `broken`: the break key ended the last answer's entry."""
+    if broken:
+        typed = pipe.entries(answers[:-1]) + pipe.PROMPTS[len(answers) - 1] + answers[-1] + "\n"
+        return trimmed(pipe.BANNER + typed)
+    stop = next((s for s in STOPS if s[1] == list(answers)), None)
+    text = pipe.BANNER + pipe.entries(answers)
+    if stop:
+        text += pipe.report(stop[2], stop[3])
+    else:
+        numbers = next(e[1] for e in (FIRST_EXAMPLE, SECOND_EXAMPLE) if list(e[0]) == list(answers))
+        text += pipe.HEADING_ROWS + pipe.listing(numbers)
+    return trimmed(text)
 
 
 def type_answers(page, answers):
@@ -143,7 +171,8 @@ class phones(unittest.TestCase):
             page.cdp("Input.dispatchKeyEvent", type="keyUp", key="Unidentified",
                      windowsVirtualKeyCode=229, nativeVirtualKeyCode=229)
         self.assertEqual(page.wait_for_row(FIRST + "4.5"), ROW_40)
-        self.assertEqual(page.evaluate("document.getElementById('entry').value"), "")
+        # The field holds the answer as the screen shows it, each character once.
+        self.assertEqual(web.wait_until_equal(entry_value(page), "4.5"), "4.5")
 
     def test_columns_80_on_a_phone_is_80_columns_scaled_to_the_width(self):
         page = BROWSER.open(web.page_url(PAGE, "?columns=80"), width=390, height=844, phone=True)
@@ -244,20 +273,48 @@ class the_keyboard_stays_the_users(unittest.TestCase):
         self.assertEqual([p for _, p in page.evaluate("window.__prevented")], [True, True])
         self.assertEqual(page.wait_for_row(FIRST + "1"), ROW)
 
-    def test_tab_reaches_run_again_after_the_end(self):
+    def test_the_end_puts_the_focus_on_run_again(self):
         page = open_page()
         type_answers(page, accept.EXAMPLE_ONE[0])
         page.wait_for_state("ended")
-        for _ in range(3):
-            page.press("Tab")
-            if page.where()["focus"] == "run-again":
-                break
-        self.assertEqual(page.where()["focus"], "run-again")
+        # The Enter that ended the last answer does not start the next run.
+        self.assertEqual(web.wait_until_equal(lambda: page.where()["focus"], "run-again"),
+                         "run-again")
+        self.assertEqual(page.state(), "ended")
         self.assertTrue(page.evaluate(
             "document.getElementById('run-again').matches(':focus-visible')"))
+        page.press("Tab")
+        self.assertEqual(page.where()["focus"], "copy")
+        page.press("Shift+Tab")
         page.press("Enter")
         self.assertEqual(page.wait_for_row(FIRST.rstrip()), ROW)
         self.assertEqual(page.where()["focus"], "entry")
+
+    def test_a_focused_button_keeps_enter_and_space_and_sends_the_other_keys_on(self):
+        page = open_page()
+        page.type("2")
+        page.wait_for_row(FIRST + "2")
+        focus = "document.getElementById(%r).focus()"
+        # Enter and Space on a button are the button's: one point each, no Enter typed.
+        page.evaluate(focus % "key-point")
+        page.press("Enter")
+        page.evaluate(focus % "key-point")
+        page.press(" ")
+        self.assertEqual(page.wait_for_row(FIRST + "2.."), ROW)
+        # Every other key reaches the entry, and the focus goes back to it.
+        page.evaluate(focus % "key-escape")
+        page.press("Backspace")
+        self.assertEqual(page.wait_for_row(FIRST + "2."), ROW)
+        self.assertEqual(page.where()["focus"], "entry")
+        page.evaluate(focus % "key-enter")
+        page.type("5")
+        self.assertEqual(page.wait_for_row(FIRST + "2.5"), ROW)
+        self.assertEqual(page.where()["focus"], "entry")
+        # So does the break key.
+        page.evaluate(focus % "key-escape")
+        page.press("Control+Backslash")
+        page.wait_for_state("ended")
+        self.assertEqual(page.screen()[ROW], FIRST + "2.5")
 
     def test_the_focus_shows_and_a_click_anywhere_brings_the_keys_back(self):
         page = open_page()
@@ -323,19 +380,34 @@ class screen_readers(unittest.TestCase):
         self.assertIn(LABELS[9].rstrip(), page.evaluate(
             "document.getElementById('screen').textContent"))
 
-    def test_in_40_columns_the_rows_a_margin_wrapped_are_told_as_one(self):
+    def test_in_40_columns_each_row_of_output_is_one_message(self):
         page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
         page.wait_for_row(FIRST.rstrip())
         type_answers(page, accept.EXAMPLE_ONE[0])
         page.wait_for_state("ended")
-        # The banner's and the third question's wraps are no line ends; a number that does not
-        # fit beside its label is moved to a row of its own by a line end.
-        told = told_for(*accept.EXAMPLE_ONE)
-        for label, number in zip(LABELS, FIRST_EXAMPLE[1]):
-            if len(label) + len(number) > 40:
-                at = next(i for i, t in enumerate(told) if t.startswith(label))
-                told[at:at + 1] = [label.strip(), told[at][len(label):].strip()]
-        self.assertEqual(spoken(page), told)
+        # The banner's and the third question's wraps are no line ends, and a number that does
+        # not fit beside its label, moved down to a row of its own, is still the label's.
+        self.assertTrue(any(len(label) + len(number) > 40
+                            for label, number in zip(LABELS, FIRST_EXAMPLE[1])))
+        self.assertEqual(spoken(page), told_for(*accept.EXAMPLE_ONE))
+
+    def test_the_answer_field_holds_the_answer_as_it_is_typed(self):
+        page = open_page()
+        value = entry_value(page)
+        self.assertEqual(value(), "")
+        for keys, shown in ((("0", ".", "7"), "0.7"), (("Backspace",), "0."),
+                            (("ArrowLeft",), "0"), (("x", "y"), "0xy"), (("Escape",), ""),
+                            (("1", "4"), "14")):
+            for key in keys:
+                page.press(key)
+            page.wait_for_row((FIRST + shown).rstrip())
+            self.assertEqual(web.wait_until_equal(value, shown), shown, keys)
+        # A long answer, pasted, over several rows.
+        page.paste("5" * 100)
+        self.assertEqual(web.wait_until_equal(value, "14" + "5" * 100), "14" + "5" * 100)
+        page.press("Enter")
+        page.wait_for_row(accept.entry_row(1, "").rstrip())
+        self.assertEqual(web.wait_until_equal(value, ""), "")
 
     def test_answers_over_rows_and_scrolls_are_told_as_typed(self):
         page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
@@ -417,43 +489,88 @@ class the_address_carries_the_answers(unittest.TestCase):
 
 def served(test):
     """The page's folder served on 127.0.0.1 for the length of `test`; gives the page's URL."""
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler,
-                                directory=os.path.dirname(os.path.abspath(PAGE)))
-    handler.log_message = lambda *args: None
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    test.addCleanup(server.server_close)
-    test.addCleanup(server.shutdown)
-    return "http://127.0.0.1:%d/%s" % (server.server_port, urllib.parse.quote(
-        os.path.basename(PAGE)))
+    return "%s/%s" % (web.serve_folder(test, os.path.dirname(os.path.abspath(PAGE))),
+                      urllib.parse.quote(os.path.basename(PAGE)))
 
 
 class copying_and_printing(unittest.TestCase):
     maxDiff = None
 
-    def test_the_listing_is_copied_as_plain_rows(self):
-        page = BROWSER.open(served(self))
-        page.wait_for_row(FIRST.rstrip())
-        type_answers(page, accept.EXAMPLE_ONE[0])
-        page.wait_for_state("ended")
+    def copied(self, page):
         page.call("click", selector="#copy")
         self.assertEqual(web.wait_until_equal(
             lambda: page.evaluate("document.getElementById('copied').textContent"), "Copied."),
             "Copied.")
-        rows = web.page_screen(accept.run_rows_80(accept.EXAMPLE_ONE))
-        while rows[-1] == "":
-            rows.pop()
-        self.assertEqual(page.evaluate("navigator.clipboard.readText()"), "\n".join(rows) + "\n")
+        return page.evaluate("navigator.clipboard.readText()")
+
+    def test_the_whole_run_is_copied_as_a_pipe_has_it_whatever_the_width(self):
+        # (query, window, answers typed, the break key at the end)
+        cases = [("", {}, accept.EXAMPLE_ONE[0], False),
+                 ("?columns=40", {}, accept.EXAMPLE_ONE[0], False),
+                 ("?columns=40", {}, accept.EXAMPLE_TWO[0], False),
+                 ("?columns=40", {}, ["2", "14", "0", "100"], False),
+                 ("?columns=40", {}, ["1", "7", ".7"], True)]
+        if web.ENGINE == "chromium":
+            cases.append(("", {"width": 390, "height": 844, "phone": True},
+                          accept.EXAMPLE_ONE[0], False))
+        for query, window, answers, broken in cases:
+            with self.subTest(query=query, window=window, answers=answers):
+                page = BROWSER.open(served(self) + query, **window)
+                page.wait_for_row("Length of Section in Feet -- ?")
+                if broken:
+                    page.type("\r".join(answers))
+                    wait_for_question(page, len(answers) - 1)
+                    web.wait_until_equal(entry_value(page), answers[-1])
+                    page.press("Control+Backslash")
+                else:
+                    type_answers(page, answers)
+                page.wait_for_state("ended")
+                self.assertEqual(trimmed(self.copied(page)), piped_transcript(answers, broken))
+
+    def test_a_reader_scrolls_back_over_the_rows_that_left_the_screen(self):
+        page = open_page()
+        type_answers(page, accept.EXAMPLE_ONE[0])
+        page.wait_for_state("ended")
+        rows = accept.run_rows_80(accept.EXAMPLE_ONE)
+        # The screen keeps its 25 rows; the five that scrolled off stand above it.
+        self.assertEqual(page.screen(), web.page_screen(rows))
+        earlier = "Array.from(document.querySelectorAll('#earlier > div'), (d) => d.textContent)"
+        self.assertEqual([r.rstrip() for r in page.evaluate(earlier)], rows[:5])
+        # The view rests on the screen ...
+        self.assertEqual(box(page, "#screen")[1], box(page, "#cells")[1])
+        # ... and scrolls back to the banner (here by the wheel over the screen).
+        left, top, right, bottom = box(page, "#cells")
+        page.call("wheel_at", x=(left + right) / 2, y=(top + bottom) / 2, dy=-2000)
+        self.assertEqual(web.wait_until_equal(
+            lambda: box(page, "#earlier")[1] == box(page, "#cells")[1], True), True)
+        # The next run starts with nothing above its screen, the view on the screen.
+        page.call("click", selector="#run-again")
+        page.wait_for_row(FIRST.rstrip())
+        self.assertEqual(page.evaluate(earlier), [])
+        self.assertEqual(box(page, "#screen")[1], box(page, "#cells")[1])
 
     @web.chromium_only
-    def test_print_shows_the_screen_black_on_white(self):
-        page = open_page()
+    def test_print_gives_the_whole_run_black_on_white(self):
+        page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
+        page.wait_for_row("Length of Section in Feet -- ?")
         page.call("media", features={"media": "print"})
         colours = page.evaluate(
             "(() => { const d = getComputedStyle(document.getElementById('display'));"
             " return [d.color, d.backgroundColor,"
             " getComputedStyle(document.getElementById('controls')).display]; })()")
         self.assertEqual(colours, ["rgb(0, 0, 0)", "rgb(255, 255, 255)", "none"])
+        page.call("media", features={"media": "screen"})
+        type_answers(page, accept.EXAMPLE_ONE[0])
+        page.wait_for_state("ended")
+        page.call("media", features={"media": "print"})
+        # What is printed is the run as a pipe has it, not the screen of 40 columns.
+        printed = page.evaluate(
+            "(() => { const t = document.getElementById('transcript');"
+            " return [getComputedStyle(t).display, t.innerText,"
+            " getComputedStyle(document.getElementById('display')).display]; })()")
+        self.assertEqual(printed[0], "block")
+        self.assertEqual(trimmed(printed[1]), piped_transcript(accept.EXAMPLE_ONE[0]))
+        self.assertEqual(printed[2], "none")
 
 
 class long_pastes(unittest.TestCase):
@@ -489,9 +606,11 @@ class input_methods_and_display_settings(unittest.TestCase):
         page.cdp("Input.imeSetComposition", text="１２", selectionStart=2, selectionEnd=2)
         # Nothing is typed while the input method composes.
         self.assertEqual(page.screen()[ROW], FIRST.rstrip())
+        self.assertEqual(entry_value(page)(), "１２")
         page.cdp("Input.insertText", text="１２")
         self.assertEqual(page.wait_for_row(FIRST + "12"), ROW)
-        self.assertEqual(page.evaluate("document.getElementById('entry').value"), "")
+        # Committed, the field holds the answer as the entry has it.
+        self.assertEqual(web.wait_until_equal(entry_value(page), "12"), "12")
 
     def test_full_width_digits_and_point_are_their_ascii_forms(self):
         page = open_page()
@@ -510,6 +629,162 @@ class input_methods_and_display_settings(unittest.TestCase):
         self.assertNotIn(page.evaluate(style)[0], ("rgba(0, 0, 0, 0)", "transparent"))
         page.call("media", features={"forcedColors": "none", "reducedMotion": "reduce"})
         self.assertEqual(page.evaluate(style)[1], "none")
+
+
+def font_in_device_pixels(page):
+    return page.evaluate("parseFloat(getComputedStyle(document.getElementById('screen')).fontSize)"
+                         " * window.devicePixelRatio")
+
+
+def cell_of(page):
+    return page.evaluate("parseFloat(getComputedStyle(document.getElementById('display'))"
+                         ".getPropertyValue('--cell'))")
+
+
+@web.chromium_only
+class zoom(unittest.TestCase):
+    maxDiff = None
+
+    def test_zooming_in_makes_the_text_larger(self):
+        # The browser's zoom as Chrome's protocol gives it: the window of 1280x800 device
+        # pixels, z device pixels to a CSS pixel. Each run chooses its columns at its start.
+        page = open_page(width=1280, height=800)
+        at_100 = cell_of(page)
+        fonts = []
+        for z in (1, 1.25, 1.5, 2, 3, 4):
+            with self.subTest(zoom=z):
+                page.cdp("Emulation.setDeviceMetricsOverride", width=round(1280 / z),
+                         height=round(800 / z), deviceScaleFactor=z, mobile=False)
+                web.wait_for(lambda: page.evaluate("window.devicePixelRatio") == z, "the zoom")
+                page.press("Control+Backslash")
+                page.wait_for_state("ended")
+                page.call("click", selector="#run-again")
+                page.wait_for_row("Length of Section in Feet -- ?")
+                columns = widest_row(page)
+                cell = cell_of(page)
+                room = page.evaluate("document.documentElement.clientWidth") - 8
+                # A whole number of device pixels; as at 100% unless the columns fill the
+                # width (one device pixel more would not fit); 40 columns only where 80 would
+                # take cells under 8 CSS pixels.
+                self.assertAlmostEqual(cell * z, round(cell * z))
+                self.assertLessEqual(cell * columns, room)
+                if cell < at_100:
+                    self.assertGreater((cell * z + 1) / z * columns, room)
+                self.assertEqual(columns == 40, room / 80 < 8, (cell, columns, room))
+                self.assertLessEqual(box(page, "#display")[2],
+                                     page.evaluate("document.documentElement.clientWidth"))
+                fonts.append(font_in_device_pixels(page))
+        print("screen font in device pixels at 100%%, 125%%, 150%%, 200%%, 300%%, 400%%: %s"
+              % fonts)
+        self.assertEqual(fonts, sorted(fonts))
+        self.assertGreater(fonts[-1], fonts[0])
+        # Where the screen is taller than the window the page scrolls, and the entry is shown.
+        self.assertGreater(page.evaluate("document.documentElement.scrollHeight"),
+                           page.evaluate("window.innerHeight"))
+        page.type("2\r14\r.75\r")
+        page.wait_for_row(accept.entry_row(3, "").rstrip())
+        web.wait_for(lambda: box(page, "#cursor")[3] <= box(page, "#controls")[1],
+                     "the entry above the controls")
+        self.assertGreaterEqual(box(page, "#cursor")[1], 0)
+
+
+def stub_visual_viewport(page, height):
+    """A visual viewport `height` CSS pixels high at the top of the window, as an on-screen
+    keyboard laid over the page leaves it, told to the page as the browser tells it."""
+    page.evaluate("""(() => {
+        const real = window.visualViewport;
+        const shown = new EventTarget();
+        for (const name of ['width', 'offsetLeft', 'pageLeft', 'pageTop', 'scale'])
+            Object.defineProperty(shown, name, { get: () => real[name] });
+        Object.defineProperty(shown, 'height', { get: () => %d });
+        Object.defineProperty(shown, 'offsetTop', { get: () => 0 });
+        Object.defineProperty(window, 'visualViewport', { get: () => shown });
+        real.dispatchEvent(new Event('resize'));
+    })()""" % height)
+
+
+@web.chromium_only
+class a_phone_s_keyboard(unittest.TestCase):
+    maxDiff = None
+
+    def open_phone(self, width=390, height=844):
+        page = BROWSER.open(web.page_url(PAGE), width=width, height=height, phone=True)
+        page.wait_for_row("Length of Section in Feet -- ?")
+        page.type("2\r14\r")
+        wait_for_question(page, 2)
+        return page
+
+    def check_entry_and_keys_in_sight(self, page, bottom):
+        cursor = box(page, "#cursor")
+        self.assertGreaterEqual(cursor[1], 0)
+        self.assertLessEqual(cursor[3], box(page, "#keys")[1])
+        for key in ("#key-escape", "#key-point", "#key-enter", "#key-break"):
+            self.assertLessEqual(box(page, key)[3], bottom, key)
+            self.assertGreaterEqual(box(page, key)[1], 0, key)
+
+    def test_a_keyboard_that_makes_the_window_shorter_leaves_the_text_as_large(self):
+        page = self.open_phone()
+        font = font_in_device_pixels(page)
+        page.call("resize", width=390, height=450)
+        web.wait_for(lambda: page.evaluate("window.innerHeight") == 450, "the shorter window")
+        self.assertEqual(web.wait_until_equal(lambda: font_in_device_pixels(page), font), font)
+        web.wait_for(lambda: box(page, "#cursor")[3] <= box(page, "#keys")[1], "the entry shown")
+        self.check_entry_and_keys_in_sight(page, 450)
+        page.insert_text("0.75")
+        web.wait_until_equal(entry_value(page), "0.75")
+        self.check_entry_and_keys_in_sight(page, 450)
+
+    def test_a_keyboard_laid_over_the_page_leaves_the_keys_above_it(self):
+        page = self.open_phone()
+        font = font_in_device_pixels(page)
+        stub_visual_viewport(page, 420)
+        web.wait_for(lambda: box(page, "#key-enter")[3] <= 420, "the keys above the keyboard")
+        self.check_entry_and_keys_in_sight(page, 420)
+        self.assertEqual(font_in_device_pixels(page), font)
+        page.call("click", selector="#key-point")
+        self.assertEqual(web.wait_until_equal(entry_value(page), "."), ".")
+
+    def test_a_landscape_phone_takes_the_largest_cell_across(self):
+        page = self.open_phone(width=844, height=390)
+        self.assertEqual(widest_row(page), 80)
+        cells = box(page, "#cells")
+        self.assertGreaterEqual(cells[2] - cells[0], 0.9 * 844)
+        self.assertGreaterEqual(cell_of(page), 10)
+        self.check_entry_and_keys_in_sight(page, 390)
+
+    def test_at_360_pixels_the_text_keeps_a_margin(self):
+        page = self.open_phone(width=360, height=740)
+        self.assertEqual(widest_row(page), 40)
+        display, cells = box(page, "#display"), box(page, "#cells")
+        self.assertGreaterEqual(cells[0] - display[0], 4)
+        self.assertGreaterEqual(display[2] - cells[2], 4)
+        self.assertGreaterEqual(display[0], 0)
+        self.assertLessEqual(display[2], 360)
+
+
+class when_it_cannot_run(unittest.TestCase):
+    maxDiff = None
+
+    def check_told(self, page, selector):
+        told = page.evaluate(
+            "(() => { const n = document.querySelector(%r); return n && n.offsetParent !== null"
+            " ? n.innerText.replace(/\\s+/g, ' ') : null; })()" % selector)
+        self.assertIsNotNone(told, "the note shows")
+        self.assertIn("needs a web browser with JavaScript and WebAssembly", told)
+        self.assertIn("runs in a terminal", told)
+        for hidden in ("#display", "#controls"):
+            self.assertEqual(page.evaluate(
+                "getComputedStyle(document.querySelector(%r)).display" % hidden), "none", hidden)
+
+    def test_without_webassembly_the_page_says_so(self):
+        page = BROWSER.open(web.page_url(PAGE), init="delete window.WebAssembly")
+        web.wait_for(lambda: page.state() == "cannot-run", "the page's note")
+        self.check_told(page, "#cannot-run")
+
+    @web.chromium_only
+    def test_without_javascript_the_page_says_so(self):
+        page = BROWSER.open(web.page_url(PAGE), javascript=False)
+        self.check_told(page, ".cannot-run")
 
 
 class accessibility_checks(unittest.TestCase):

@@ -20,27 +20,49 @@ async function main() {
   let page = null;
   let cdp = null;
   let requests = [];
+  async function showIn(newContext, url, { slowdown, init } = {}) {
+    context = newContext;
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await context.addInitScript(recordTimings);
+    if (init) await context.addInitScript(init);
+    page = context.pages()[0] || await context.newPage();
+    cdp = await context.newCDPSession(page);
+    if (slowdown) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+    requests = [];
+    page.on('request', (r) => requests.push(r.url()));
+    page.on('pageerror', (e) => process.stderr.write('page error: ' + e + '\n'));
+    await page.goto(url);
+  }
   const commands = {
     ...pageCommands(() => page),
     // A fresh browser context for each page: a window of width x height (1280x720 unless
     // given), and with `phone` a phone's (touch, mobile viewport, three device pixels a pixel);
-    // `slowdown` slows the processor by that factor from before the page loads.
-    async open({ url, width, height, phone, slowdown }) {
+    // `slowdown` slows the processor by that factor from before the page loads; `init` is a
+    // script run in the page before its own; `javascript: false` turns scripts off.
+    async open({ url, width, height, phone, slowdown, init, javascript }) {
       if (context) await context.close();
       const options = { viewport: { width: width || 1280, height: height || 720 } };
       if (phone) Object.assign(options, { isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
-      context = await browser.newContext(options);
-      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-      await context.addInitScript(recordTimings);
-      page = await context.newPage();
-      cdp = await context.newCDPSession(page);
-      if (slowdown) await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-      requests = [];
-      page.on('request', (r) => requests.push(r.url()));
-      page.on('pageerror', (e) => process.stderr.write('page error: ' + e + '\n'));
-      await page.goto(url);
+      if (javascript === false) options.javaScriptEnabled = false;
+      await showIn(await browser.newContext(options), url, { slowdown, init });
       return null;
     },
+    // The page in a browser with a profile kept in the folder `profile` (as an installed app
+    // needs: a fresh context is always incognito).
+    async open_with_profile({ url, profile }) {
+      if (context) await context.close();
+      await showIn(await chromium.launchPersistentContext(profile, {
+        executablePath, headless: true, args, viewport: { width: 1280, height: 720 } }), url);
+      return null;
+    },
+    offline: ({ offline }) => context.setOffline(offline),
+    async wheel_at({ x, y, dy }) {
+      await page.mouse.move(x, y);
+      await page.mouse.wheel(0, dy);
+      return null;
+    },
+    reload: () => page.reload().then(() => null),
+    goto: ({ url }) => page.goto(url).then(() => null),
     scroll_to: ({ x, y }) => page.evaluate(([sx, sy]) => window.scrollTo(sx, sy), [x, y]),
     type: ({ text }) => page.keyboard.type(text),
     // Text as a phone's keyboard or an input method gives it: input events, no key presses.
@@ -64,6 +86,7 @@ async function main() {
   };
 
   await serve(commands);
+  if (context) await context.close();
   await browser.close();
 }
 

@@ -37,13 +37,20 @@ async function main() {
   let requests = [];
   const commands = {
     ...pageCommands(() => page),
-    async open({ url, width, height, phone }) {
+    async wheel_at({ x, y, dy }) {
+      await page.mouse.move(x, y);
+      await page.mouse.wheel({ deltaY: dy });
+      return null;
+    },
+    async open({ url, width, height, phone, init, javascript }) {
       if (phone) throw new Error('no phone profile in this engine');
+      if (javascript === false) throw new Error('scripts cannot be turned off in this driver');
       if (context) await context.close();
       context = await browser.createBrowserContext();
       page = await context.newPage();
       await page.setViewport({ width: width || 1280, height: height || 720 });
       await page.evaluateOnNewDocument(recordTimings);
+      if (init) await page.evaluateOnNewDocument(init);
       requests = [];
       // The page's own inline parts (its WebAssembly, its empty icon) are no requests.
       page.on('request', (r) => { if (!r.url().startsWith('data:')) requests.push(r.url()); });

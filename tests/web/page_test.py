@@ -8,11 +8,8 @@ Usage: page_test.py PATH_TO_OCTALOOP_HTML
 The expected rows are the terminal suite's (tests/terminal) and the piped tests' error table,
 with the page's own window rule (row 24 outside it) applied.
 """
-import functools
-import http.server
 import os
 import sys
-import threading
 import unittest
 
 import browser_page as web
@@ -232,8 +229,9 @@ class ways_out(unittest.TestCase):
                 page.press(key)
                 page.wait_for_state("ended")
                 self.assertEqual(page.screen(), web.page_screen(rows))
-                # Keys after the end reach nothing.
-                page.type("5\r")
+                # Keys after the end reach nothing (Enter is the focused Run again's).
+                page.type("5")
+                page.press("Backspace")
                 self.assertEqual(page.screen(), web.page_screen(rows))
                 self.assertIn("Run again from the banner", page.ended_note())
 
@@ -268,14 +266,8 @@ class forty_columns(unittest.TestCase):
 
 class served_over_http(unittest.TestCase):
     def test_a_static_server_gives_the_same_page_and_nothing_else_is_asked_for(self):
-        handler = functools.partial(http.server.SimpleHTTPRequestHandler,
-                                    directory=os.path.dirname(os.path.abspath(PAGE)))
-        handler.log_message = lambda *args: None
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        self.addCleanup(server.server_close)
-        self.addCleanup(server.shutdown)
-        url = "http://127.0.0.1:%d/%s" % (server.server_port, os.path.basename(PAGE))
+        url = "%s/%s" % (web.serve_folder(self, os.path.dirname(os.path.abspath(PAGE))),
+                         os.path.basename(PAGE))
         page = BROWSER.open(url)
         self.assertEqual(page.wait_for_row(FIRST.rstrip()), ROW)
         page.type("2\r14\r0.75\r100\r")

@@ -1,11 +1,13 @@
-// The page's side of the program: the rows of the screen scaled to the window, the cursor, the
-// keys typed, pasted or given by a phone's keyboard or an input method, the break key, what a
-// screen reader is told, the answers carried in the address, and the end of a run with the
-// offers to run again and to copy the listing.
+// The page's side of the program: the rows of the screen scaled to the window (and to its zoom,
+// and kept as large when a phone's keyboard comes up), the rows that scrolled off kept above it,
+// the cursor, the keys typed, pasted or given by a phone's keyboard or an input method, the break
+// key, what a screen reader is told, the answers carried in the address, the end of a run with the
+// offers to run again and to copy the whole run, and the note for a browser that cannot run it.
 //
-// Module.octaloopPage is what the program's key source, renderer, narrator and break request
-// call (see page_keyboard.cpp, page_renderer.cpp, page_narrator.cpp, page_run_events.cpp,
-// web_main.cpp).
+// Module.octaloopPage is what the program's key source, renderer, narrator, break request and
+// replay call (see page_keyboard.cpp, page_renderer.cpp, page_narrator.cpp, page_run_events.cpp,
+// page_replay.cpp, web_main.cpp). Another view of a run may hook in after it: a function given
+// to Module.octaloopPage.afterRun is called at the end of every run with its transcript.
 
 (function () {
   'use strict';
@@ -16,12 +18,16 @@
   // A cell narrower than this (in CSS pixels) is too small to read: a run then starts in 40
   // columns, unless the address asks for 80.
   var NARROWEST_CELL = 8;
+  // The least blank (CSS pixels) between the text and each side of the screen.
+  var LEAST_PAD = 4;
 
   var params = new URLSearchParams(window.location.search);
   var askedWidth = params.get('columns') === '40' ? 40 : params.get('columns') === '80' ? 80 : 0;
   var width = 80;
 
   var display = document.getElementById('display');
+  var cells = document.getElementById('cells');
+  var earlier = document.getElementById('earlier');
   var screen = document.getElementById('screen');
   var cursor = document.getElementById('cursor');
   var entry = document.getElementById('entry');
@@ -33,16 +39,48 @@
   var copyButton = document.getElementById('copy');
   var copied = document.getElementById('copied');
   var spoken = document.getElementById('spoken');
+  var transcriptShown = document.getElementById('transcript');
+
+  // Without WebAssembly (or when it fails to load) the page says so, in place of a screen
+  // that would never answer.
+  function cannotRun() {
+    document.body.dataset.state = 'cannot-run';
+    document.getElementById('cannot-run').hidden = false;
+  }
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    cannotRun();
+    return;
+  }
+  Module.onAbort = cannotRun;
 
   // ---- The screen's size: the largest whole number of pixels per cell that fits the window.
 
-  // The cell width that fits `columns` columns (cells twice as high as wide) in the window,
-  // with the controls under the screen: the page's margins, the screen's border and the gap
-  // take 40 pixels of the height.
+  // The browser's zoom since the page loaded: zooming changes the device pixels per CSS pixel
+  // (and nothing else tells it).
+  var unzoomedRatio = window.devicePixelRatio || 1;
+  function zoom() {
+    var ratio = window.devicePixelRatio || 1;
+    // A window moved to a screen with fewer device pixels starts afresh there.
+    if (ratio < unzoomedRatio) unzoomedRatio = ratio;
+    return ratio / unzoomedRatio;
+  }
+
+  // Where a touch screen is the pointer, its on-screen keyboard comes and goes and the page
+  // scrolls under a finger: the screen is as large as the width lets it be, and the page keeps
+  // the entry in view.
+  var touchFirst = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+
+  // The cell width (CSS pixels, a whole number of device pixels) that fits `columns` columns
+  // (cells twice as high as wide) across the window, and with the controls under the screen in
+  // the height the window had before zooming (the page's margins, the screen's border and the
+  // gap take 40 pixels of it): zoomed in, the screen grows as text does until it fills the
+  // width, and the page scrolls.
   function cellFor(columns) {
-    var room = document.documentElement.clientWidth;
-    var high = window.innerHeight - controls.offsetHeight - 40;
-    return Math.max(2, Math.floor(Math.min(room / columns, high / (2 * ROWS))));
+    var ratio = window.devicePixelRatio || 1;
+    var most = (document.documentElement.clientWidth - 2 * LEAST_PAD) / columns;
+    if (!touchFirst)
+      most = Math.min(most, (window.innerHeight * zoom() - controls.offsetHeight - 40) / (2 * ROWS));
+    return Math.max(2, Math.floor(most * ratio)) / ratio;
   }
 
   function fit() {
@@ -53,8 +91,42 @@
     display.style.setProperty('--columns', width);
     display.style.setProperty('--pad', pad + 'px');
     display.style.setProperty('--cursor-height', Math.max(2, Math.round(cell / 4)) + 'px');
+    followKeyboard();
   }
   window.addEventListener('resize', fit);
+
+  // ---- A phone's keyboard: over the page it hides the window's lower part (the visual
+  // viewport is then shorter than the window), and the controls stay above it; and the entry
+  // is scrolled into view rather than the screen made smaller.
+
+  function visibleBottom() {
+    var view = window.visualViewport;
+    return view ? view.offsetTop + view.height : window.innerHeight;
+  }
+
+  function followKeyboard() {
+    var covered = Math.max(0, Math.round(window.innerHeight - visibleBottom()));
+    document.documentElement.style.setProperty('--keyboard-inset', covered + 'px');
+    showEntry();
+  }
+
+  // Scrolls the page (where it scrolls) so that the entry's row stands clear of the edges of
+  // what is visible and of the controls.
+  function showEntry() {
+    if (cursor.hidden || document.body.dataset.state !== 'running') return;
+    var row = cursor.getBoundingClientRect();
+    var view = window.visualViewport;
+    var top = view ? view.offsetTop : 0;
+    var bottom = visibleBottom() - controls.getBoundingClientRect().height;
+    var height = row.bottom - row.top;
+    if (row.bottom > bottom) window.scrollBy(0, row.bottom + height - bottom);
+    else if (row.top < top) window.scrollBy(0, row.top - height - top);
+  }
+
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', followKeyboard);
+    window.visualViewport.addEventListener('scroll', followKeyboard);
+  }
 
   // The screen mode is read at the start of a run, as the program reads it at its start.
   function chooseWidth() {
@@ -68,6 +140,7 @@
   var rows = [];
   function blankScreen() {
     screen.textContent = '';
+    earlier.textContent = '';
     rows = [];
     for (var r = 0; r < ROWS; r++) {
       var row = document.createElement('div');
@@ -85,6 +158,23 @@
   var wakeDialogue = null;
   // This run's answers as typed, for the address.
   var answers = [];
+  // Every key this run's dialogue took, in order: the run is made again from them as a piped
+  // run, for its transcript.
+  var taken = [];
+  // The whole run as the terminal program prints it piped, once it has ended.
+  var transcript = '';
+  // The value last given to the answer field: the answer as the screen shows it.
+  var mirrored = '';
+
+  // The reader of the screen follows its newest row unless they scrolled back.
+  var followingNewest = true;
+  cells.addEventListener('scroll', function () {
+    followingNewest = cells.scrollTop + cells.clientHeight >= cells.scrollHeight - 2;
+  });
+  function showNewest() {
+    cells.scrollTop = cells.scrollHeight;
+    followingNewest = true;
+  }
 
   var page = {
     breakRequested: false,
@@ -92,8 +182,11 @@
     takeKey: function () {
       var k = keys[nextKey++];
       if (nextKey === keys.length) dropKeys();
+      taken.push(k);
       return k;
     },
+    keysTaken: function () { return taken.length; },
+    keyTaken: function (i) { return taken[i]; },
     dropKeys: dropKeys,
     keyOrBreak: function () {
       return new Promise(function (resolve) { wakeDialogue = resolve; });
@@ -101,15 +194,30 @@
     drawRow: function (row, text) {
       if (rows[row].textContent !== text) rows[row].textContent = text;
     },
+    // A row scrolled off the top of the screen: kept above it, for scrolling back.
+    rowLeft: function (text) {
+      var row = document.createElement('div');
+      row.textContent = text;
+      earlier.appendChild(row);
+    },
+    // Comes at the end of every drawing.
     placeCursor: function (row, column, shown) {
       display.style.setProperty('--cursor-row', row);
       display.style.setProperty('--cursor-column', column);
       cursor.dataset.row = row;
       cursor.dataset.column = column;
       cursor.hidden = !shown;
+      if (followingNewest) showNewest();
+      if (shown) showEntry();
     },
-    // What the narrator tells: 0 a row of output, 1 a question, 2 an answer (exactly as typed).
+    // What the narrator tells: 0 a row of output, 1 a question, 2 an answer (exactly as typed),
+    // 3 the answer as it stands while it is typed, which the answer field mirrors.
     tell: function (kind, text) {
+      if (kind === 3) {
+        mirror(text);
+        return;
+      }
+      if (kind === 1) mirror('');
       if (kind === 2) answers.push(text);
       var words = text.trim();
       if (kind === 1) {
@@ -120,10 +228,14 @@
       if (kind === 2 && words === '') words = '(nothing typed)';
       say(words);
     },
+    transcriptIs: function (text) { transcript = text; },
+    // Set by another view of a run: called with the transcript at the end of every run.
+    afterRun: null,
     // `listed`: the dialogue came to its end, after its last result line.
     dialogueEnded: function (internalError, listed) {
       dropKeys();
       cursor.hidden = true;
+      transcriptShown.textContent = transcript;
       endedText.textContent = internalError ?
         'The program stopped on an internal error.' : 'The program has ended.';
       say(endedText.textContent);
@@ -131,13 +243,17 @@
       copied.textContent = '';
       ended.hidden = false;
       entry.setAttribute('aria-label', 'Answer');
-      entry.blur();
+      mirror('');
       entry.disabled = true;
+      // With the entry gone, the screen itself takes the focus for scrolling back by keys.
+      cells.tabIndex = 0;
       document.body.dataset.state = 'ended';
       if (!internalError) carryAnswers();
       // The view across a band (band_view_loader.js) takes the answers of a run that listed.
       if (Module.octaloopBand) Module.octaloopBand.runEnded(listed ? answers.slice() : null);
       fit();
+      runAgain.focus();
+      if (typeof page.afterRun === 'function') page.afterRun(transcript);
     },
   };
   Module.octaloopPage = page;
@@ -145,6 +261,15 @@
   function dropKeys() {
     keys = [];
     nextKey = 0;
+  }
+
+  // The answer field holds the answer as the screen shows it, for a screen reader to read back;
+  // an input method's composition is its own until it ends.
+  function mirror(text) {
+    mirrored = text;
+    if (composing || entry.value === text) return;
+    entry.value = text;
+    if (document.activeElement === entry) entry.setSelectionRange(text.length, text.length);
   }
 
   function say(text) {
@@ -167,6 +292,7 @@
   function queue(kind, code) {
     if (document.body.dataset.state === 'ended') return;
     keys.push(kind * 256 + code);
+    showNewest();
     wake();
   }
 
@@ -233,7 +359,7 @@
   });
 
   // Text arrives as input: typed characters, a phone keyboard's text, delete and Enter. The
-  // field itself stays empty.
+  // field itself changes only by mirroring the entry.
   var composing = false;
   entry.addEventListener('beforeinput', function (e) {
     if (composing || e.isComposing || /Composition/.test(e.inputType)) return;
@@ -250,16 +376,25 @@
     }
     // Other edits (deleting words or forward, undo) change nothing of the entry.
   });
+  // What landed in the field (an edit that could not be cancelled, an input method's text) as
+  // keys: a Backspace for each character taken off the mirrored answer's end, then the text
+  // added; the field shows the entry again until the program's echo comes.
   function takeField() {
-    if (composing || entry.value === '') return;
-    var text = entry.value;
-    entry.value = '';
-    typeText(text);
+    if (composing) return false;
+    var now = Array.from(entry.value);
+    var was = Array.from(mirrored);
+    if (now.join('') === mirrored) return false;
+    var same = 0;
+    while (same < now.length && same < was.length && now[same] === was[same]) same++;
+    for (var i = same; i < was.length; i++) queue(BACKSPACE, 8);
+    typeText(now.slice(same).join(''));
+    entry.value = mirrored;
+    return true;
   }
   entry.addEventListener('input', function (e) {
     if (composing || e.isComposing) return;
-    if (e.inputType === 'deleteContentBackward') queue(BACKSPACE, 8);
-    takeField();
+    // A delete on an empty field changes nothing in it, but is the Backspace key all the same.
+    if (!takeField() && e.inputType === 'deleteContentBackward') queue(BACKSPACE, 8);
   });
   entry.addEventListener('compositionstart', function () {
     composing = true;
@@ -269,6 +404,24 @@
     composing = false;
     entry.classList.remove('composing');
     takeField();
+  });
+
+  // While the focus is elsewhere (a button, the page), the entry's keys and typed characters
+  // still reach the entry, and the focus goes back to it; a focused button keeps its own Enter
+  // and Space.
+  document.addEventListener('keydown', function (e) {
+    if (e.target === entry || e.defaultPrevented || document.body.dataset.state !== 'running')
+      return;
+    var plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+    var onButton = e.target.closest && e.target.closest('button');
+    if (onButton && plain && (e.key === 'Enter' || e.key === ' ')) return;
+    var k = keyOf(e);
+    if (!k && plain && Array.from(e.key).length === 1) k = characterKey(e.key);
+    if (!k) return;
+    e.preventDefault();
+    if (k === 'break') requestBreak();
+    else queue(k[0], k[1]);
+    focusEntry();
   });
 
   // A paste anywhere on the page counts as typed while a run waits for answers.
@@ -335,13 +488,11 @@
     }
   }
 
-  // ---- The end: copying the listing.
+  // ---- The end: copying the whole run.
 
-  // The screen's rows without their right-hand padding, down to the last row with text.
+  // The run as the terminal program prints it piped, each line without trailing blanks.
   function listing() {
-    var lines = rows.map(function (row) { return row.textContent.replace(/ +$/, ''); });
-    while (lines.length > 0 && lines[lines.length - 1] === '') lines.pop();
-    return lines.join('\n') + '\n';
+    return transcript.replace(/ +$/gm, '');
   }
 
   function copyByCommand(text) {
@@ -379,6 +530,9 @@
     spoken.textContent = '';
     answers = [];
     if (Module.octaloopBand) Module.octaloopBand.runStarted();
+    taken = [];
+    transcript = '';
+    transcriptShown.textContent = '';
     // The screen drawn blank while the program loaded serves the first run as it is.
     var chosen = chooseWidth();
     if (chosen !== width || document.body.dataset.state !== 'loading') {
@@ -387,8 +541,10 @@
       blankScreen();
     }
     entry.disabled = false;
+    cells.removeAttribute('tabindex');
     document.body.dataset.state = 'running';
     focusEntry();
+    showNewest();
     Module.ccall('octaloop_run_page', null, ['number'], [width], { async: true });
   }
 
@@ -405,4 +561,15 @@
   // first question.
   answersAsked().forEach(function (answer) { typeText(answer + '\n'); });
   Module.onRuntimeInitialized = startRun;
+
+  // Hosted with its manifest (the site folder), the page keeps itself for offline use once it
+  // has loaded; opened from disk, or as the one file, it asks for nothing.
+  if (document.querySelector('link[rel="manifest"]') && navigator.serviceWorker &&
+      /^https?:$/.test(window.location.protocol)) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('service-worker.js').catch(function () {
+        // Without it the page works as before, only not offline.
+      });
+    });
+  }
 })();

@@ -35,6 +35,8 @@ key key_of(int queued) {
 
 } // namespace
 
+key page_key(int queued) { return key_of(queued); }
+
 keyboard::wait_result page_keyboard::wait() {
     for (;;) {
         if (page_keys_waiting() > 0) return wait_result::key_ready;

@@ -6,6 +6,9 @@
 
 namespace octaloop {
 
+// A key as the page queues it, one number: kind * 256 + code.
+key page_key(int queued);
+
 class page_keyboard final : public keyboard {
   public:
     // Suspends the dialogue (the build's asynchronous imports) until the page has a key queued

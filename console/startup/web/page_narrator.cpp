@@ -6,7 +6,8 @@
 
 // The bodies of EM_JS are JavaScript, which clang-format would break.
 // clang-format off
-// The page's side (Module.octaloopPage): kind 0 a row of output, 1 a question, 2 an answer.
+// The page's side (Module.octaloopPage): kind 0 a row of output, 1 a question, 2 an answer, 3 the
+// answer as it stands while it is typed.
 EM_JS(void, page_tell, (int kind, const char* text, int length), {
     Module.octaloopPage.tell(kind, UTF8ToString(text, length));
 });
@@ -16,11 +17,10 @@ namespace octaloop {
 
 namespace {
 
-enum told { output_row = 0, question = 1, answer = 2 };
+enum told { output_row = 0, question = 1, answer = 2, answer_so_far = 3 };
 
 void tell(told kind, std::string_view codes) {
-    std::string text;
-    for_each_cp437_piece(codes, [&](std::string_view piece) { text += piece; });
+    const std::string text = cp437_text(codes);
     page_tell(kind, text.data(), static_cast<int>(text.size()));
 }
 
@@ -52,21 +52,29 @@ void page_narrator::cursor_shown(bool shown) {
         entry_row_ = model_->cursor_row();
         entry_column_ = model_->cursor_column();
     } else {
-        // The answer is every cell from the entry's first to the cursor, as typed.
-        std::string typed;
-        for (int row = entry_row_, column = entry_column_;
-             row < model_->cursor_row() ||
-             (row == model_->cursor_row() && column < model_->cursor_column());) {
-            typed += static_cast<char>(model_->cell(row, column));
-            if (++column == model_->width()) {
-                column = 0;
-                ++row;
-            }
-        }
-        tell(answer, typed);
+        tell(answer, typed());
         at_margin_ = false;
     }
     in_entry_ = shown;
+}
+
+void page_narrator::flushed() {
+    if (in_entry_) tell(answer_so_far, typed());
+}
+
+// The answer is every cell from the entry's first to the cursor, as typed.
+std::string page_narrator::typed() const {
+    std::string text;
+    for (int row = entry_row_, column = entry_column_;
+         row < model_->cursor_row() ||
+         (row == model_->cursor_row() && column < model_->cursor_column());) {
+        text += static_cast<char>(model_->cell(row, column));
+        if (++column == model_->width()) {
+            column = 0;
+            ++row;
+        }
+    }
+    return text;
 }
 
 void page_narrator::ended() { tell_line(); }

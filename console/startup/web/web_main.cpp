@@ -1,7 +1,9 @@
 // The entry of the WebAssembly build. Under node it is the piped program: keys from standard
 // input, the screen written to standard output as a stream, exactly as the terminal program
 // writes it to a pipe. In a browser, main() leaves the page to start each run with
-// octaloop_run_page(), once on load and again whenever the user asks for another run.
+// octaloop_run_page(), once on load and again whenever the user asks for another run; at its end
+// the same keys are run once more as the piped program, and that transcript is the page's to
+// copy and print.
 //
 // There is no x87 unit in WebAssembly: the unit choice gives the software path whatever 87 says,
 // so the settings are not read (a page has no environment, and CGASNOWCHK has no display adapter
@@ -20,6 +22,7 @@
 #include "console/startup/web/node_stdio.hpp"
 #include "console/startup/web/page_keyboard.hpp"
 #include "console/startup/web/page_renderer.hpp"
+#include "console/startup/web/page_replay.hpp"
 #include "console/startup/web/page_run_events.hpp"
 #include "console/startup/web/piped_keyboard.hpp"
 #include "console/startup/web/stdout_sink.hpp"
@@ -29,6 +32,10 @@
 EM_JS(int, running_under_node, (), {
     return typeof process === 'object' && typeof process.versions === 'object' &&
            typeof process.versions.node === 'string';
+});
+// The run as the terminal program prints it piped, for copying and printing.
+EM_JS(void, page_transcript, (const char* text, int length), {
+    Module.octaloopPage.transcriptIs(UTF8ToString(text, length));
 });
 // Tells the page that the dialogue has ended (normal end, error report or break), and whether it
 // reached its end, after the last result line.
@@ -59,14 +66,20 @@ const octaloop::arithmetic_unit& unit() {
     return octaloop::chosen_unit(octaloop::setting_answer::absent);
 }
 
+// A run written to `sink` as a stream, as the terminal program writes it to a pipe.
+int run_on_a_stream(octaloop::byte_sink& sink, octaloop::keyboard& keys) {
+    using namespace octaloop;
+    stream_renderer renderer(sink);
+    screen_model screen(piped_width, piped_start_row, start_column, &renderer);
+    run_time run(unit(), screen, keys);
+    return run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
+}
+
 int run_piped() {
     using namespace octaloop;
     stdout_sink sink;
-    stream_renderer renderer(sink);
     piped_keyboard keys;
-    screen_model screen(piped_width, piped_start_row, start_column, &renderer);
-    run_time run(unit(), screen, keys);
-    const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
+    const int status = run_on_a_stream(sink, keys);
     keys.leave_unused_input();
     // As the terminal program does: output that could not be written is told.
     if (sink.write_error() == 0 || status != 0) return status;
@@ -89,6 +102,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void octaloop_run_page(int width) {
     page_run_listed = false;
     const int status = run_to_the_end(run, screen, page_dialogue, run_end::where_it_stopped);
     renderer.run_ended();
+    // The same keys once more on a stream give the whole run, as a pipe has it.
+    string_sink transcript;
+    replayed_keyboard replayed;
+    run_on_a_stream(transcript, replayed);
+    page_transcript(transcript.text().data(), static_cast<int>(transcript.text().size()));
     page_dialogue_ended(status, page_run_listed);
 }
 
