@@ -231,5 +231,18 @@ class Page:
             return rows.index(text) + 1 if text in rows else 0
         return wait_for(find, "a row reading %r" % text) - 1
 
+    def zoom_to(self, zoom, width=1280, height=800):
+        """The browser's zoom as Chrome's protocol gives it: a window of width x height device
+        pixels, `zoom` device pixels to a CSS pixel (chromium)."""
+        self.cdp("Emulation.setDeviceMetricsOverride", width=round(width / zoom),
+                 height=round(height / zoom), deviceScaleFactor=zoom, mobile=False)
+        wait_for(lambda: self.evaluate("window.devicePixelRatio") == zoom, "the zoom")
+
+    def break_and_run_again(self):
+        """Ends the run with the break key and starts the next, which chooses its columns."""
+        self.press("Control+Backslash")
+        self.wait_for_state("ended")
+        self.call("click", selector="#run-again")
+
     def wait_for_state(self, state):
         wait_for(lambda: self.state() == state, "the page's state " + state)

@@ -6,12 +6,15 @@ frame that shows it (50th and 99th percentile, and as a share of one 16 ms frame
 page's size, and the time from a click on "Across the band" to its 20 rows and to the frame
 after them (on the desktop and on the slowed phone); it also leaves screenshots of the page after
 the first worked example: in a desktop window, on a phone, at 1024x600, at 1920x1080, in 40
-columns, and of the phone's view across the band.
+columns, and of the phone's view across the band; and of a phone at the third question before
+and after its keyboard takes 394 pixels of the window's height, and of the first question zoomed
+to 100%, 200% and 400% (a window of 1280x800 device pixels).
 
 Usage: measure_page.py PATH_TO_OCTALOOP_HTML [SCREENSHOT.png]
 The other screenshots go beside the first, named after it (octaloop-page-phone.png ...).
 Figures depend on the machine and its load; they are printed, never checked.
 """
+import base64
 import os
 import sys
 
@@ -42,6 +45,7 @@ BAND_OPENING = """new Promise((done) => {
   });
 })"""
 FRAME_MS = 16.0
+ZOOMS = (1, 2, 4)
 
 
 def percentile(values, share):
@@ -131,6 +135,32 @@ def main():
             shot = os.path.splitext(screenshot)[0] + "-" + name + ".png"
             page.call("screenshot", file=shot)
             shots.append(shot)
+
+        def shot_named(name):
+            # Taken over Chrome's protocol, which draws the window as its metrics stand (the
+            # driver's own screenshot sets its window size first, undoing an emulated zoom).
+            shots.append(os.path.splitext(screenshot)[0] + "-" + name + ".png")
+            with open(shots[-1], "wb") as f:
+                f.write(base64.b64decode(page.cdp("Page.captureScreenshot")["data"]))
+
+        page = browser.open(web.page_url(page_path), width=390, height=844, phone=True)
+        page.wait_for_row(first_prompt)
+        page.type("2\r14\r0.7")
+        web.wait_for(lambda: "Frequency in MHz -- ? 14" in page.screen(), "the third question")
+        shot_named("phone-keyboard-closed")
+        page.call("resize", width=390, height=450)
+        web.wait_for(lambda: page.evaluate("window.innerHeight") == 450, "the shorter window")
+        page.evaluate("new Promise((done) => requestAnimationFrame(() => "
+                      "requestAnimationFrame(done)))")
+        shot_named("phone-keyboard-open")
+
+        page = browser.open(web.page_url(page_path), width=1280, height=800)
+        page.wait_for_row(first_prompt)
+        for zoom in ZOOMS:
+            page.zoom_to(zoom)
+            page.break_and_run_again()
+            page.wait_for_row(first_prompt)
+            shot_named("zoom-%d" % (zoom * 100))
     finally:
         browser.close()
 

@@ -653,12 +653,8 @@ class zoom(unittest.TestCase):
         fonts = []
         for z in (1, 1.25, 1.5, 2, 3, 4):
             with self.subTest(zoom=z):
-                page.cdp("Emulation.setDeviceMetricsOverride", width=round(1280 / z),
-                         height=round(800 / z), deviceScaleFactor=z, mobile=False)
-                web.wait_for(lambda: page.evaluate("window.devicePixelRatio") == z, "the zoom")
-                page.press("Control+Backslash")
-                page.wait_for_state("ended")
-                page.call("click", selector="#run-again")
+                page.zoom_to(z)
+                page.break_and_run_again()
                 page.wait_for_row("Length of Section in Feet -- ?")
                 columns = widest_row(page)
                 cell = cell_of(page)
@@ -686,6 +682,11 @@ class zoom(unittest.TestCase):
         web.wait_for(lambda: box(page, "#cursor")[3] <= box(page, "#controls")[1],
                      "the entry above the controls")
         self.assertGreaterEqual(box(page, "#cursor")[1], 0)
+
+
+def after_two_frames(page):
+    """Returns once the page has drawn two frames: what a resize changes has been laid out."""
+    page.evaluate("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
 
 
 def stub_visual_viewport(page, height):
@@ -727,7 +728,8 @@ class a_phone_s_keyboard(unittest.TestCase):
         font = font_in_device_pixels(page)
         page.call("resize", width=390, height=450)
         web.wait_for(lambda: page.evaluate("window.innerHeight") == 450, "the shorter window")
-        self.assertEqual(web.wait_until_equal(lambda: font_in_device_pixels(page), font), font)
+        after_two_frames(page)
+        self.assertEqual(font_in_device_pixels(page), font)
         web.wait_for(lambda: box(page, "#cursor")[3] <= box(page, "#keys")[1], "the entry shown")
         self.check_entry_and_keys_in_sight(page, 450)
         page.insert_text("0.75")
@@ -738,7 +740,7 @@ class a_phone_s_keyboard(unittest.TestCase):
         page = self.open_phone()
         font = font_in_device_pixels(page)
         stub_visual_viewport(page, 420)
-        web.wait_for(lambda: box(page, "#key-enter")[3] <= 420, "the keys above the keyboard")
+        after_two_frames(page)
         self.check_entry_and_keys_in_sight(page, 420)
         self.assertEqual(font_in_device_pixels(page), font)
         page.call("click", selector="#key-point")

@@ -78,8 +78,8 @@
   function cellFor(columns) {
     var ratio = window.devicePixelRatio || 1;
     var most = (document.documentElement.clientWidth - 2 * LEAST_PAD) / columns;
-    if (!touchFirst)
-      most = Math.min(most, (window.innerHeight * zoom() - controls.offsetHeight - 40) / (2 * ROWS));
+    var high = window.innerHeight * zoom() - controls.offsetHeight - 40;
+    if (!touchFirst) most = Math.min(most, high / (2 * ROWS));
     return Math.max(2, Math.floor(most * ratio)) / ratio;
   }
 
@@ -111,10 +111,18 @@
   }
 
   // Scrolls the page (where it scrolls) so that the entry's row stands clear of the edges of
-  // what is visible and of the controls.
+  // what is visible and of the controls; in the next frame, when the page is laid out anyway.
+  var entryToShow = false;
   function showEntry() {
+    if (entryToShow) return;
+    entryToShow = true;
+    window.requestAnimationFrame(scrollToEntry);
+  }
+  function scrollToEntry() {
+    entryToShow = false;
     if (cursor.hidden || document.body.dataset.state !== 'running') return;
-    var row = cursor.getBoundingClientRect();
+    // The field lies over the entry's cell.
+    var row = entry.getBoundingClientRect();
     var view = window.visualViewport;
     var top = view ? view.offsetTop : 0;
     var bottom = visibleBottom() - controls.getBoundingClientRect().height;
@@ -166,8 +174,10 @@
   // The value last given to the answer field: the answer as the screen shows it.
   var mirrored = '';
 
-  // The reader of the screen follows its newest row unless they scrolled back.
+  // The reader of the screen follows its newest row unless they scrolled back; `grown`: rows
+  // have scrolled off since the screen was last drawn.
   var followingNewest = true;
+  var grown = false;
   cells.addEventListener('scroll', function () {
     followingNewest = cells.scrollTop + cells.clientHeight >= cells.scrollHeight - 2;
   });
@@ -199,6 +209,7 @@
       var row = document.createElement('div');
       row.textContent = text;
       earlier.appendChild(row);
+      grown = true;
     },
     // Comes at the end of every drawing.
     placeCursor: function (row, column, shown) {
@@ -207,7 +218,8 @@
       cursor.dataset.row = row;
       cursor.dataset.column = column;
       cursor.hidden = !shown;
-      if (followingNewest) showNewest();
+      if (grown && followingNewest) showNewest();
+      grown = false;
       if (shown) showEntry();
     },
     // What the narrator tells: 0 a row of output, 1 a question, 2 an answer (exactly as typed),
@@ -292,7 +304,8 @@
   function queue(kind, code) {
     if (document.body.dataset.state === 'ended') return;
     keys.push(kind * 256 + code);
-    showNewest();
+    // Typing brings the view back to the entry.
+    if (!followingNewest) showNewest();
     wake();
   }
 
