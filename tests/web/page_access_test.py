@@ -70,6 +70,12 @@ def spoken(page):
                          ".map((p) => p.textContent)")
 
 
+def styles(page, *properties):
+    """The computed values of (selector, property) pairs."""
+    return page.evaluate("[%s]" % ", ".join(
+        "getComputedStyle(document.querySelector(%r))[%r]" % pair for pair in properties))
+
+
 def entry_value(page):
     return lambda: page.evaluate("document.getElementById('entry').value")
 
@@ -554,23 +560,18 @@ class copying_and_printing(unittest.TestCase):
         page = BROWSER.open(web.page_url(PAGE, "?columns=40"))
         page.wait_for_row("Length of Section in Feet -- ?")
         page.call("media", features={"media": "print"})
-        colours = page.evaluate(
-            "(() => { const d = getComputedStyle(document.getElementById('display'));"
-            " return [d.color, d.backgroundColor,"
-            " getComputedStyle(document.getElementById('controls')).display]; })()")
-        self.assertEqual(colours, ["rgb(0, 0, 0)", "rgb(255, 255, 255)", "none"])
+        self.assertEqual(styles(page, ("#display", "color"), ("#display", "backgroundColor"),
+                                ("#controls", "display")),
+                         ["rgb(0, 0, 0)", "rgb(255, 255, 255)", "none"])
         page.call("media", features={"media": "screen"})
         type_answers(page, accept.EXAMPLE_ONE[0])
         page.wait_for_state("ended")
         page.call("media", features={"media": "print"})
         # What is printed is the run as a pipe has it, not the screen of 40 columns.
-        printed = page.evaluate(
-            "(() => { const t = document.getElementById('transcript');"
-            " return [getComputedStyle(t).display, t.innerText,"
-            " getComputedStyle(document.getElementById('display')).display]; })()")
-        self.assertEqual(printed[0], "block")
-        self.assertEqual(trimmed(printed[1]), piped_transcript(accept.EXAMPLE_ONE[0]))
-        self.assertEqual(printed[2], "none")
+        self.assertEqual(styles(page, ("#transcript", "display"), ("#display", "display")),
+                         ["block", "none"])
+        self.assertEqual(trimmed(page.evaluate("document.getElementById('transcript').innerText")),
+                         piped_transcript(accept.EXAMPLE_ONE[0]))
 
 
 class long_pastes(unittest.TestCase):
