@@ -6,7 +6,7 @@
 //
 // Module.octaloopPage is what the program's key source, renderer, narrator, break request and
 // replay call (see page_keyboard.cpp, page_renderer.cpp, page_narrator.cpp, page_run_events.cpp,
-// page_replay.cpp, web_main.cpp). Another view of a run may hook in after it: a function given
+// page_replay.cpp, page_main.cpp). Another view of a run may hook in after it: a function given
 // to Module.octaloopPage.afterRun is called at the end of every run with its transcript.
 
 (function () {
