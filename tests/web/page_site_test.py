@@ -85,6 +85,14 @@ class installed_app(unittest.TestCase):
         page.wait_for_state("ended")
         self.assertEqual(page.screen(), web.page_screen(accept.run_rows_80(accept.EXAMPLE_ONE)))
 
+    def test_opened_from_disk_it_runs_without_its_worker(self):
+        page = BROWSER.open(web.page_url(os.path.join(SITE, "index.html"),
+                                         "?answers=2,14,0.75,100"))
+        page.wait_for_state("ended")
+        self.assertEqual(page.screen(), web.page_screen(accept.run_rows_80(accept.EXAMPLE_ONE)))
+        self.assertIsNone(page.evaluate("navigator.serviceWorker &&"
+                                        " navigator.serviceWorker.controller"))
+
     def test_another_page_names_another_cache(self):
         built = tempfile.mkdtemp(prefix="octaloop-site-")
         self.addCleanup(shutil.rmtree, built)
