@@ -6,8 +6,7 @@
 //
 // Module.octaloopPage is what the program's key source, renderer, narrator, break request and
 // replay call (see page_keyboard.cpp, page_renderer.cpp, page_narrator.cpp, page_run_events.cpp,
-// page_replay.cpp, page_main.cpp). Another view of a run may hook in after it: a function given
-// to Module.octaloopPage.afterRun is called at the end of every run with its transcript.
+// page_replay.cpp, page_main.cpp).
 
 (function () {
   'use strict';
@@ -241,8 +240,6 @@
       say(words);
     },
     transcriptIs: function (text) { transcript = text; },
-    // Set by another view of a run: called with the transcript at the end of every run.
-    afterRun: null,
     // `listed`: the dialogue came to its end, after its last result line.
     dialogueEnded: function (internalError, listed) {
       dropKeys();
@@ -265,7 +262,6 @@
       if (Module.octaloopBand) Module.octaloopBand.runEnded(listed ? answers.slice() : null);
       fit();
       runAgain.focus();
-      if (typeof page.afterRun === 'function') page.afterRun(transcript);
     },
   };
   Module.octaloopPage = page;
