@@ -26,7 +26,15 @@ class suspended_and_resumed(tmux_test_case.TmuxTestCase):
         pane = self.start_shell(width=width)
         os.symlink(self.program, os.path.join(pane.outdir, "octaloop"))
         pane.type("stty -g > before\r")
-        pane.wait_for_row(PROMPT.rstrip())
+        # The next prompt under the command, not the first one: "./octaloop" typed before the
+        # shell reads it again would be echoed on a row of its own.
+        command = PROMPT + "stty -g > before"
+
+        def prompt_after_command():
+            rows = pane.screen()
+            return command in rows and rows[rows.index(command) + 1:][:1] == [PROMPT.rstrip()]
+
+        tmux_pane.wait_for(prompt_after_command, "the prompt after stty")
         pane.type("./octaloop\r")
         pane.wait_for_row(FIRST.rstrip())
         return pane
