@@ -26,12 +26,17 @@ inline std::string to_column(int column_from_1) {
 // The terminal lost its place (it was given back and taken again, and the shell wrote on it
 // meanwhile): the row under its cursor starts again, blank, at column 0.
 inline constexpr std::string_view restart_row = "\r\x1b[K";
+// Then, for each row above that the line covered, up one row and that row blank too.
+inline constexpr std::string_view blank_row_above = "\x1b[A\x1b[K";
 
 // --- asking the terminal ---------------------------------------------------------------------
 // Written once at start, before anything else: where is the cursor (CPR), is it visible and is
 // auto-wrap on (DECRQM of DEC modes 25 and 7), then the primary device attributes (DA), which
 // every terminal answers and answers last, so the answers are complete when that one has come.
 inline constexpr std::string_view ask_state = "\x1b[6n\x1b[?25$p\x1b[?7$p\x1b[c";
+// Written after the terminal's width changed: where is the cursor now, then the device
+// attributes again, so that the answers are complete when that one has come.
+inline constexpr std::string_view ask_cursor = "\x1b[6n\x1b[c";
 
 // --- taking and giving back the terminal ---------------------------------------------------
 inline constexpr std::string_view normal_attributes = "\x1b[0m";

@@ -1,6 +1,8 @@
 // The screen drawn on a terminal as it happens, with the terminal's own escape sequences.
 #pragma once
 
+#include <optional>
+
 #include "console/output/byte_sink.hpp"
 #include "console/output/screen_model.hpp"
 
@@ -16,7 +18,10 @@ namespace octaloop {
 //   move in a row   CHA, "\x1b[<column + 1>G";
 //   move of rows    CUU or CUD by the row difference, then CHA;
 //   VT, FF          "\x1b[H", "\x1b[H\x1b[2J";
-//   row restarted   "\r\x1b[K";
+//   row restarted   "\r\x1b[K"; after a change of the terminal's width whose effect on the rows
+//                   is known (terminal_width_changed), every row of the line the cursor stands
+//                   in, from its first (the rows the screen wrapped into it included), is blank
+//                   and the line starts again there;
 //   BEL             "\a";
 //   cursor          "\x1b[?25h" shown, "\x1b[?25l" hidden.
 // On a terminal narrower than the screen (which then wraps by itself, auto-wrap on) a move is
@@ -30,6 +35,16 @@ class terminal_renderer final : public screen_renderer {
     // The screen's width and the terminal's (0 when it does not say); moves are counted in the
     // terminal's rows while it is the narrower.
     void set_widths(int screen_columns, int terminal_columns);
+    // The terminal's width became `terminal_columns` while the output stood on it, and its
+    // cursor now stands in `cursor_column` (from 0; nothing when the terminal did not say). A
+    // terminal wraps again, at the new width, each line it holds: every row of the screen is a
+    // line of its own, over as many terminal rows as the new width takes. The line the cursor
+    // stands in is wrapped again too (tmux) or left as it stood, its rows cut (xterm.js); the
+    // cursor's column tells which, and where it cannot, the way last told holds (wrapped again
+    // until then). From that, the next restart of the row blanks every terminal row of the
+    // cursor's line and starts it again on the first of them. When the column says neither
+    // way, or is not known, the restart is of the cursor's row alone, as after a suspend.
+    void terminal_width_changed(int terminal_columns, std::optional<int> cursor_column);
 
     void cells_written(int row, int column, std::string_view codes) override;
     void next_row(int from_row, int to_row, bool scrolled) override;
@@ -45,6 +60,8 @@ class terminal_renderer final : public screen_renderer {
     bool narrow() const { return terminal_columns_ > 0 && terminal_columns_ < screen_columns_; }
     // The terminal's row of a cell, counted from the terminal row of the screen's row 0.
     int terminal_row(int row, int column) const;
+    // How many terminal rows a full row of the screen takes.
+    int rows_per_screen_row() const;
 
     byte_sink* sink_;
     int screen_columns_ = 0;
@@ -54,6 +71,15 @@ class terminal_renderer final : public screen_renderer {
     int row_ = 0;
     int column_ = 0;
     bool wrap_pending_ = false;
+    // Rows of the screen above the cursor's that belong to its line: the screen wrapped from
+    // each into the next at its margin.
+    int rows_wrapped_into_ = 0;
+    // Terminal rows from the cursor's up to the first of its line, as a width change left them;
+    // -1 when not known (the next restart is of the cursor's row alone).
+    int line_rows_up_ = -1;
+    // The terminal leaves the cursor's line as it stood when its width changes, rather than
+    // wrapping it again: as its cursor's column last told.
+    bool keeps_the_cursor_line_ = false;
 };
 
 } // namespace octaloop

@@ -5,6 +5,11 @@ screen with exactly one copy of the question and of the answer typed so far, on 
 and on tmux; typing then goes on from the entry. A redraw from the cursor's row after each of
 them left the entry's first row behind as a stale copy.
 
+Random changes of the width and the height together, with the entry over two rows (at 40 columns,
+and at 80 with an answer of more than 17 characters), leave one copy too: after a change of width
+the entry is drawn again from the row it starts on, which the terminal's cursor tells, and the
+rows the old one covered are blank; the question before it stays as it stood.
+
 Usage: redraw_copies_test.py PATH_TO_OCTALOOP
 The file is skipped (exit 77) where tmux, node or the pinned xterm.js is missing.
 """
@@ -54,6 +59,44 @@ class random_events_at_the_third_question:
         self.assertEqual(terminal.wait_for_end(), 0)
 
 
+# (columns at start, the answer typed before the changes): the entry spans two rows either way.
+WIDTH_CHANGE_CASES = [
+    (40, "0.7"),
+    (80, "0.712345678901234567"),  # 63 + 20 characters
+]
+WIDTH_CHANGES = 50
+
+
+class random_width_changes_at_the_third_question:
+    def test_leave_one_copy_of_the_entry(self):
+        for columns, typed in WIDTH_CHANGE_CASES:
+            with self.subTest(columns=columns):
+                self.check_one_copy(columns, typed)
+
+    def check_one_copy(self, columns, typed):
+        terminal = self.terminal(columns)
+        answers = accept.EXAMPLE_ONE[0]
+        terminal.wait_for_row(accept.entry_row(0, "")[:columns].rstrip())
+        terminal.type("%s\r%s\r%s" % (answers[0], answers[1], typed))
+        entry = THIRD + typed
+        terminal.wait_for_row(entry[columns:])
+        chance = random.Random(columns)
+        for _ in range(WIDTH_CHANGES):
+            terminal.resize(chance.randint(24, 100), chance.randint(20, 30))
+            time.sleep(0.02)
+        terminal.resize(columns, 25)
+        time.sleep(0.5)  # whatever the changes still draw
+        # Typing goes on from the entry: the answer completed in place.
+        terminal.type("5")
+        rows_of_entry = resize.cut(entry + "5", columns)
+        terminal.wait_for_row(rows_of_entry[-1])
+        rows = terminal.rows()
+        for row in rows_of_entry + [accept.entry_row(1, answers[1])]:
+            self.assertEqual(rows.count(row), 1, (row, rows))
+        terminal.type("\r%s\r" % answers[3])
+        self.assertEqual(terminal.wait_for_end(), 0)
+
+
 @unittest.skipUnless(shutil.which("node") and os.path.isdir(os.path.join(resize.XTERM,
                                                                             "node_modules")),
                      "node or the pinned xterm.js (npm ci in tests/terminal/xterm) is missing")
@@ -69,6 +112,24 @@ class on_xterm_js(random_events_at_the_third_question, unittest.TestCase):
 class on_tmux(random_events_at_the_third_question, tmux_test_case.TmuxTestCase):
     def terminal(self):
         return resize.tmux_terminal(self, COLUMNS)
+
+
+@unittest.skipUnless(shutil.which("node") and os.path.isdir(os.path.join(resize.XTERM,
+                                                                            "node_modules")),
+                     "node or the pinned xterm.js (npm ci in tests/terminal/xterm) is missing")
+class width_changes_on_xterm_js(random_width_changes_at_the_third_question, unittest.TestCase):
+    maxDiff = None
+
+    def terminal(self, columns):
+        terminal = resize.xterm_js(tmux_test_case.TmuxTestCase.program, columns)
+        self.addCleanup(terminal.close)
+        return terminal
+
+
+class width_changes_on_tmux(random_width_changes_at_the_third_question,
+                            tmux_test_case.TmuxTestCase):
+    def terminal(self, columns):
+        return resize.tmux_terminal(self, columns)
 
 
 if __name__ == "__main__":

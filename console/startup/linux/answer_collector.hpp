@@ -20,10 +20,12 @@ class answer_collector {
     // ended would be read by the shell as typed keys.
     static constexpr std::chrono::milliseconds late_answer_bound{1000};
 
-    // The queries were sent at `when`.
+    // The queries were sent at `when`: at start, or the cursor's position again later. What
+    // earlier answers said is forgotten.
     void asked(clock::time_point when) {
         asked_ = true;
         asked_at_ = when;
+        found_ = terminal_found{};
     }
     // Takes in an answer, whenever it comes.
     void note(const terminal_report& report) { found_.note(report); }

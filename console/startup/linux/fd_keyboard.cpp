@@ -210,6 +210,12 @@ terminal_found fd_keyboard::collect_answers(int wait_ms) {
     return answers_.found();
 }
 
+bool fd_keyboard::may_collect_answers() {
+    look_ahead();
+    return is_terminal_ && !scanner_.break_seen() && !ended_ && !reading_over() &&
+           bytes_.waiting() == 0 && holds_the_terminal(fd());
+}
+
 bool fd_keyboard::decode_held_bytes() {
     while (bytes_.held() > 0) {
         // Keys typed before raw mode went through the terminal's own handling: Enter came as LF,

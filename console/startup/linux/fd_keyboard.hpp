@@ -81,6 +81,12 @@ class fd_keyboard final : public keyboard {
     // one still owed. Reads the terminal one byte at a time, so keys typed after the answers
     // stay in the kernel.
     terminal_found collect_answers(int wait_ms);
+    // Whether the terminal may be asked again during the dialogue (escape_sequences::ask_cursor)
+    // and its answers collected: first reads what has been typed, as take_break_key() does; then
+    // it may when the terminal is still read, the program holds it, and no key is left waiting
+    // in the kernel, ahead of where the answers would queue (behind the last answer's Enter they
+    // would be the shell's).
+    bool may_collect_answers();
 
     // Drops the key ready, the bytes held and every byte readable right now, without blocking
     // (on a terminal also what the kernel holds: tcflush), unless the last answer is in: the

@@ -19,6 +19,7 @@
 #include "console/output/stream_renderer.hpp"
 #include "console/output/terminal_renderer.hpp"
 #include "console/startup/linux/console_probe.hpp"
+#include "console/startup/linux/terminal_cursor_query.hpp"
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "console/startup/linux/fd_sink.hpp"
 #include "console/startup/linux/foreground_wait.hpp"
@@ -70,8 +71,9 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
         console.output_is_terminal ? static_cast<screen_renderer*>(&drawn) : &streamed;
     screen_model screen(console.width, start.row, start.column, renderer);
     if (console.output_is_terminal) drawn.set_widths(console.width, terminal.columns());
+    terminal_cursor_query cursor(terminal, keys);
     signal_run_events events(signals, terminal, screen,
-                             console.output_is_terminal ? &drawn : nullptr);
+                             console.output_is_terminal ? &drawn : nullptr, &cursor);
     run_time run(unit, screen, keys, &events);
     const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
     keys.leave_unused_input();

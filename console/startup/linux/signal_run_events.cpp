@@ -29,8 +29,18 @@ bool signal_run_events::handle_pending_events() {
         columns_ = terminal_->columns();
     } else if (resized && terminal_->columns() != columns_) {
         columns_ = terminal_->columns();
+        if (drawn_ == nullptr) {
+            terminal_->follow_width();
+            return false;
+        }
+        // What was drawn goes out first: the cursor's answer is to say where all of it left it.
+        screen_->flush();
         terminal_->follow_width();
-        drawn = drawn_ != nullptr;
+        std::optional<int> cursor_column;
+        if (cursor_ != nullptr && screen_->cursor_is_shown())
+            cursor_column = cursor_->cursor_column();
+        drawn_->terminal_width_changed(columns_, cursor_column);
+        return true;
     }
     if (drawn && drawn_ != nullptr) drawn_->set_widths(screen_->width(), terminal_->columns());
     return drawn;

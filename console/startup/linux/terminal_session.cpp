@@ -89,6 +89,15 @@ bool terminal_session::ask_state() {
     return sent;
 }
 
+bool terminal_session::ask_cursor() {
+    if (taken_session.load() != this || !input_taken_ || !output_taken_ || !facts_.one_terminal)
+        return false;
+    const int saved_errno = errno;
+    const bool sent = write_all(output_fd_, escape_sequences::ask_cursor);
+    errno = saved_errno;
+    return sent;
+}
+
 void terminal_session::take_output(const terminal_found& found, start_move move) {
     if (taken_session.load() != this || !facts_.output_is_terminal) return;
     const int saved_errno = errno;

@@ -38,6 +38,9 @@ class terminal_session final : public terminal_control {
     // beyond the dialogue's answers stay for the shell). True when they were sent, all of them
     // (a terminal that has stopped reading may take none within the wait).
     bool ask_state();
+    // Asks where the cursor stands now (escape_sequences::ask_cursor), on a terminal whose input
+    // and output are taken and are one terminal. True when the query was sent.
+    bool ask_cursor();
 
     // Takes the output (drawn as a terminal only): escape_sequences::take with the move to the
     // output position, auto-wrap as the terminal's width asks, the cursor hidden. `found` decides
