@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "console/output/screen_model.hpp"
@@ -70,6 +71,101 @@ TEST(terminal_renderer, on_a_narrower_terminal_moves_are_counted_in_its_rows) {
     screen.write_text(std::string(41, 'y') + "\x1d");
     screen.flush();
     EXPECT_EQ(sink.delivered(), std::string(41, 'y') + "\r\n\x1b[1A\x1b[40G");
+}
+
+// After a change of the terminal's width, the restart of the row blanks every terminal row the
+// cursor's line covers now and starts the line on the first. An 80-column screen; the line is
+// `length` characters from column 0, drawn with the terminal `before` columns wide, which is then
+// `after` wide with its cursor in `answer` (-1: no answer).
+struct width_change_case {
+    const char* what;
+    int before;
+    int length;
+    int after;
+    int answer;
+    int rows_up;
+};
+
+const width_change_case width_change_cases[] = {
+    // A full row above the cursor's is wrapped again, 80 over 50 columns in two rows; the
+    // cursor's row (8 characters) fits either way.
+    {"a full row above, narrowed", 80, 88, 50, 8, 2},
+    {"a full row above, widened", 40, 88, 100, 8, 1},
+    // The cursor's line cut (xterm.js: the cursor in the last column) or wrapped again (tmux:
+    // the cursor in column 66 - 40 of the row below).
+    {"the cursor's line cut", 80, 66, 40, 39, 0},
+    {"the cursor's line wrapped again", 80, 66, 40, 26, 1},
+    // Widened from a terminal that wrapped the line itself: left in its two rows, or joined.
+    {"the cursor's line left in its rows", 40, 66, 80, 26, 1},
+    {"the cursor's line joined", 40, 66, 80, 66, 0},
+    // Without an answer, or with one that fits no way of wrapping, the cursor's row alone.
+    {"no answer", 80, 88, 50, -1, 0},
+    {"an answer that fits neither way", 80, 88, 50, 30, 0},
+};
+
+class width_changes : public ::testing::TestWithParam<width_change_case> {};
+
+TEST_P(width_changes, blank_the_rows_of_the_cursor_s_line) {
+    const width_change_case& c = GetParam();
+    memory_sink sink;
+    terminal_renderer renderer(sink);
+    renderer.set_widths(80, c.before);
+    screen_model screen(80, 0, 0, &renderer);
+    screen.write_text(std::string(static_cast<std::size_t>(c.length), 'x'));
+    renderer.terminal_width_changed(c.after,
+                                    c.answer < 0 ? std::nullopt : std::optional<int>(c.answer));
+    screen.flush();
+    sink.clear();
+    screen.restart_row();
+    screen.flush();
+    std::string expected = "\r\x1b[K";
+    for (int up = 0; up < c.rows_up; ++up)
+        expected += "\x1b[A\x1b[K";
+    EXPECT_EQ(sink.delivered(), expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, width_changes, ::testing::ValuesIn(width_change_cases));
+
+// 79 characters narrowed from 80 to 40 columns leave the cursor in the last column whether the
+// line was cut or wrapped again: the way the terminal last told holds, wrapped again until it
+// told. 66 characters tell it: cut, the cursor stands in column 39; wrapped again, in 26.
+TEST(terminal_renderer, a_cursor_column_that_fits_both_ways_goes_the_way_last_told) {
+    memory_sink sink;
+    terminal_renderer renderer(sink);
+    screen_model screen(80, 0, 0, &renderer);
+    const auto rows_up_after = [&](int length, int answer) {
+        renderer.set_widths(80, 80);
+        screen.restart_row();
+        screen.write_text(std::string(static_cast<std::size_t>(length), 'x'));
+        renderer.terminal_width_changed(40, answer);
+        screen.flush();
+        sink.clear();
+        screen.restart_row();
+        screen.flush();
+        const std::string& drawn = sink.delivered();
+        return drawn == "\r\x1b[K" ? 0 : drawn == "\r\x1b[K\x1b[A\x1b[K" ? 1 : -1;
+    };
+    EXPECT_EQ(rows_up_after(79, 39), 1);
+    EXPECT_EQ(rows_up_after(66, 39), 0); // cut
+    EXPECT_EQ(rows_up_after(79, 39), 0);
+    EXPECT_EQ(rows_up_after(66, 26), 1); // wrapped again
+    EXPECT_EQ(rows_up_after(79, 39), 1);
+}
+
+// Any drawing between the change and the restart leaves the restart to the cursor's row.
+TEST(terminal_renderer, a_width_change_counts_only_for_the_restart_right_after_it) {
+    memory_sink sink;
+    terminal_renderer renderer(sink);
+    renderer.set_widths(80, 80);
+    screen_model screen(80, 0, 0, &renderer);
+    screen.write_text(std::string(88, 'x'));
+    renderer.terminal_width_changed(50, 8);
+    screen.write_text("y");
+    screen.flush();
+    sink.clear();
+    screen.restart_row();
+    screen.flush();
+    EXPECT_EQ(sink.delivered(), "\r\x1b[K");
 }
 
 TEST(stream_renderer, other_moves_clearing_bell_and_cursor_send_nothing) {

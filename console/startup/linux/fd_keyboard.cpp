@@ -212,8 +212,11 @@ terminal_found fd_keyboard::collect_answers(int wait_ms) {
 
 bool fd_keyboard::may_collect_answers() {
     look_ahead();
-    return is_terminal_ && !scanner_.break_seen() && !ended_ && !reading_over() &&
-           bytes_.waiting() == 0 && holds_the_terminal(fd());
+    // An answer among the keys read has come, though no key of them has been taken yet.
+    while (bytes_.held() > 0 && answers_.owed())
+        decode_held_bytes();
+    return is_terminal_ && !scanner_.break_seen() && !answers_.owed() && !ended_ &&
+           !reading_over() && bytes_.waiting() == 0 && holds_the_terminal(fd());
 }
 
 bool fd_keyboard::decode_held_bytes() {

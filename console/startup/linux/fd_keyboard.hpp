@@ -83,7 +83,8 @@ class fd_keyboard final : public keyboard {
     terminal_found collect_answers(int wait_ms);
     // Whether the terminal may be asked again during the dialogue (escape_sequences::ask_cursor)
     // and its answers collected: first reads what has been typed, as take_break_key() does; then
-    // it may when the terminal is still read, the program holds it, and no key is left waiting
+    // it may when the terminal is still read, the program holds it, no answer to an earlier
+    // query is still owed (a late one would pass for the new answer), and no key is left waiting
     // in the kernel, ahead of where the answers would queue (behind the last answer's Enter they
     // would be the shell's).
     bool may_collect_answers();

@@ -2,6 +2,13 @@
 
 namespace octaloop {
 
+namespace {
+
+// How many times the cursor is asked while the width keeps changing (a window being dragged).
+constexpr int max_width_tries = 3;
+
+} // namespace
+
 bool signal_run_events::handle_pending_events() {
     bool take_again = false;
     if (signals_->take_suspend()) {
@@ -35,10 +42,17 @@ bool signal_run_events::handle_pending_events() {
         }
         // What was drawn goes out first: the cursor's answer is to say where all of it left it.
         screen_->flush();
-        terminal_->follow_width();
         std::optional<int> cursor_column;
-        if (cursor_ != nullptr && screen_->cursor_is_shown())
+        for (int tries = 0; tries < max_width_tries; ++tries) {
+            terminal_->follow_width();
+            if (cursor_ == nullptr || !screen_->cursor_is_shown()) break;
             cursor_column = cursor_->cursor_column();
+            // The width changed again while the answer was on its way: it may tell of either.
+            const int now = terminal_->columns();
+            if (now == columns_) break;
+            columns_ = now;
+            cursor_column.reset();
+        }
         drawn_->terminal_width_changed(columns_, cursor_column);
         return true;
     }

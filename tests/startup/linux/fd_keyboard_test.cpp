@@ -326,6 +326,54 @@ TEST(fd_keyboard, no_answer_ends_the_collecting_at_its_deadline_and_a_late_one_i
     EXPECT_EQ(next_key(keys), printable('8'));
 }
 
+// Asked again during the dialogue (after a change of width): the keys typed so far are read
+// first and kept, the new answer replaces what start-up found, and nothing after it is read.
+TEST(fd_keyboard, the_cursor_asked_again_is_collected_among_the_keys) {
+    test_pipe input;
+    fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+    input.write("\x1b[25;1R\x1b[?62;22c");
+    EXPECT_TRUE(keys.collect_answers(5000).all_answered);
+    input.write("0.7");
+    EXPECT_TRUE(keys.may_collect_answers());
+    input.write("4\x1b[3;9R5\x1b[?62;22c6");
+    const terminal_found found = keys.collect_answers(5000);
+    EXPECT_TRUE(found.all_answered);
+    EXPECT_EQ(found.cursor_row, 2);
+    EXPECT_EQ(found.cursor_column, 8);
+    pollfd waiting{input.read_end, POLLIN, 0};
+    EXPECT_EQ(::poll(&waiting, 1, 0), 1); // the 6
+    for (const char c : std::string("0.7456"))
+        EXPECT_EQ(next_key(keys), printable(c));
+}
+
+// Not asked where the answer could be taken for the one owed before, or would queue behind the
+// last answer's Enter, or a break key waits.
+TEST(fd_keyboard, the_cursor_is_not_asked_again_where_its_answer_could_go_astray) {
+    {
+        test_pipe input;
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+        EXPECT_FALSE(keys.collect_answers(10).all_answered);
+        EXPECT_FALSE(keys.may_collect_answers()) << "an answer owed";
+        input.write("\x1b[25;1R\x1b[?62;22c");
+        EXPECT_TRUE(keys.may_collect_answers()) << "the late answer came";
+    }
+    {
+        test_pipe input;
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+        keys.read_up_to_enters(1);
+        input.write("7\rls\r");
+        EXPECT_FALSE(keys.may_collect_answers()) << "keys behind the last answer's Enter";
+        EXPECT_EQ(next_key(keys), printable('7'));
+        EXPECT_EQ(next_key(keys), enter);
+    }
+    {
+        test_pipe input;
+        fd_keyboard keys(input.read_end, /*is_terminal=*/true);
+        input.write("\x1c");
+        EXPECT_FALSE(keys.may_collect_answers()) << "the break key";
+    }
+}
+
 // At the end, an answer still owed is read and dropped, up to one second after the queries, but
 // only answers, and only when nothing was waiting behind the last answer's Enter.
 TEST(fd_keyboard, at_the_end_late_answers_are_dropped_and_nothing_else_read) {

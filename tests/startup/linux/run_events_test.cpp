@@ -2,6 +2,8 @@
 // and drops the keys typed ahead; a suspend gives the terminal back and takes it again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,95 @@ TEST_F(run_events_test, a_resize_of_a_drawn_terminal_asks_for_a_redraw) {
     EXPECT_TRUE(drawn_events.handle_pending_events());
     EXPECT_EQ(log, (std::vector<std::string>{"follow width"}));
     EXPECT_FALSE(drawn_events.handle_pending_events());
+}
+
+// Asks where the cursor stands, as the terminal would answer; the width may change meanwhile.
+class fake_cursor final : public cursor_query {
+  public:
+    fake_cursor(std::vector<std::string>& log, fake_terminal& terminal)
+        : log_(&log), terminal_(&terminal) {}
+    std::optional<int> answer;
+    std::vector<int> widths_meanwhile; // one per query, taken in turn
+
+    std::optional<int> cursor_column() override {
+        log_->push_back("ask cursor");
+        if (!widths_meanwhile.empty()) {
+            terminal_->width = widths_meanwhile.front();
+            widths_meanwhile.erase(widths_meanwhile.begin());
+        }
+        return answer;
+    }
+
+  private:
+    std::vector<std::string>* log_;
+    fake_terminal* terminal_;
+};
+
+// While an answer is typed (the cursor shown), a change of width asks where the cursor stands,
+// and the renderer draws the entry again from its first row: an 88-character entry on 80
+// columns narrowed to 50, its cursor in column 8, covers three terminal rows. With the cursor
+// hidden (the output under way) nothing is asked, and the row alone starts again.
+TEST_F(run_events_test, a_width_change_during_an_entry_asks_where_the_cursor_stands) {
+    for (const bool shown : {true, false}) {
+        log.clear();
+        memory_sink sink;
+        terminal_renderer drawn(sink);
+        terminal.width = 80;
+        screen_model entry_screen{80, 0, 0, &drawn};
+        drawn.set_widths(80, 80);
+        entry_screen.show_cursor(shown);
+        entry_screen.write_text(std::string(88, 'x'));
+        fake_cursor cursor(log, terminal);
+        cursor.answer = 8;
+        signal_run_events drawn_events{signals, terminal, entry_screen, &drawn, &cursor};
+        terminal.width = 50;
+        signals.resize_arrived = true;
+        EXPECT_TRUE(drawn_events.handle_pending_events());
+        EXPECT_EQ(log, shown ? (std::vector<std::string>{"follow width", "ask cursor"})
+                             : std::vector<std::string>{"follow width"});
+        sink.clear();
+        entry_screen.restart_row();
+        entry_screen.flush();
+        EXPECT_EQ(sink.delivered(), shown ? "\r\x1b[K\x1b[A\x1b[K\x1b[A\x1b[K" : "\r\x1b[K");
+    }
+}
+
+// A width that changes again before the answer came is asked about again, a few times; an
+// answer that may tell of either width counts for none.
+TEST_F(run_events_test, a_width_that_changes_while_asking_is_asked_again) {
+    memory_sink sink;
+    terminal_renderer drawn(sink);
+    terminal.width = 80;
+    screen_model entry_screen{80, 0, 0, &drawn};
+    drawn.set_widths(80, 80);
+    entry_screen.show_cursor(true);
+    entry_screen.write_text(std::string(88, 'x'));
+    fake_cursor cursor(log, terminal);
+    cursor.answer = 8;
+    signal_run_events drawn_events{signals, terminal, entry_screen, &drawn, &cursor};
+    terminal.width = 60;
+    cursor.widths_meanwhile = {50};
+    signals.resize_arrived = true;
+    EXPECT_TRUE(drawn_events.handle_pending_events());
+    EXPECT_EQ(log, (std::vector<std::string>{"follow width", "ask cursor", "follow width",
+                                             "ask cursor"}));
+    sink.clear();
+    entry_screen.restart_row();
+    entry_screen.flush();
+    EXPECT_EQ(sink.delivered(), "\r\x1b[K\x1b[A\x1b[K\x1b[A\x1b[K");
+
+    // Changing at every answer: no answer counts, and the row alone starts again.
+    log.clear();
+    entry_screen.write_text(std::string(88, 'x'));
+    cursor.widths_meanwhile = {40, 30, 20};
+    terminal.width = 45;
+    signals.resize_arrived = true;
+    EXPECT_TRUE(drawn_events.handle_pending_events());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ask cursor"), 3);
+    sink.clear();
+    entry_screen.restart_row();
+    entry_screen.flush();
+    EXPECT_EQ(sink.delivered(), "\r\x1b[K");
 }
 
 TEST_F(run_events_test, a_resize_that_keeps_the_width_draws_nothing) {
