@@ -5,8 +5,8 @@ after `fg`, and typing and erasing go on from them, across the rows a narrower t
 
 Usage: resize_entry_test.py PATH_TO_OCTALOOP
 Two terminals: xterm.js (headless, as pinned in xterm/package.json; `npm ci` there), which cuts
-its rows when narrowed, driven over a pseudo-terminal of the test's own; and tmux, which wraps
-them again. The file is skipped (exit 77) where tmux, node or the pinned xterm.js is missing.
+the cursor's row when narrowed, driven over a pseudo-terminal of the test's own; and tmux, which
+wraps it again. The file is skipped (exit 77) where tmux, node or the pinned xterm.js is missing.
 Expected rows come from the entry's text cut at the terminal's width, not from a run.
 """
 import fcntl

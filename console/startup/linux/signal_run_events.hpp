@@ -33,7 +33,7 @@ class signal_run_events final : public run_events {
     // with the terminal left to the shell (from the background, taking it would stop the
     // process again). A resize that changes the width lets the terminal wrap by itself while
     // it is narrower than the screen, and the rows of the output are drawn again, as after a
-    // continue: a terminal that cuts its rows when narrowed (xterm, xterm.js) has lost what
+    // continue: a terminal that cuts its rows when narrowed (xterm.js its cursor's) has lost what
     // stood beyond its new width, one that wraps them again (tmux) has moved the cursor. While
     // an answer is typed (the cursor is shown) the terminal is asked where its cursor stands,
     // so that the renderer knows which rows the entry covers now and the entry is drawn again

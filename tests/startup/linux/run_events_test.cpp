@@ -179,8 +179,8 @@ TEST_F(run_events_test, a_break_that_came_while_stopped_wins_over_the_continue) 
     EXPECT_TRUE(log.empty());
 }
 
-// A terminal that cuts its rows when narrowed (xterm.js) has lost the end of the entry, one
-// that wraps them again (tmux) has moved the cursor: a resize of a drawn output asks for what
+// A terminal that cuts the cursor's row when narrowed (xterm.js) has lost the end of the entry,
+// one that wraps it again (tmux) has moved the cursor: a resize of a drawn output asks for what
 // the user needs to go on to be drawn again, as after a continue.
 TEST_F(run_events_test, a_resize_of_a_drawn_terminal_asks_for_a_redraw) {
     memory_sink sink;

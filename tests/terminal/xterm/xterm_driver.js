@@ -3,7 +3,7 @@
 // answers (the start-up queries) is written back, as typed. Commands come one per line on
 // standard input, as JSON; each gets one line of JSON on standard output once done:
 //   {"type": "text"}     writes the text to the master, as keys typed
-//   {"resize": columns}  resizes the terminal (xterm.js cuts its rows, it does not re-wrap);
+//   {"resize": columns}  resizes the terminal (xterm.js wraps its rows again, all but the one of the cursor, which it cuts);
 //                        with "rows", its height too
 //   {"screen": true}     gives the rows, the cursor and auto-wrap,
 //                        after everything written so far has been taken in
