@@ -84,6 +84,7 @@ struct width_change_case {
     int after;
     int answer;
     int rows_up;
+    const char* drawn_between = ""; // written after the change, before the restart
 };
 
 const width_change_case width_change_cases[] = {
@@ -101,6 +102,8 @@ const width_change_case width_change_cases[] = {
     // Without an answer, or with one that fits no way of wrapping, the cursor's row alone.
     {"no answer", 80, 88, 50, -1, 0},
     {"an answer that fits neither way", 80, 88, 50, 30, 0},
+    // Anything drawn after the change and before the restart leaves it to the cursor's row.
+    {"drawn after the change", 80, 88, 50, 8, 0, "y"},
 };
 
 class width_changes : public ::testing::TestWithParam<width_change_case> {};
@@ -114,6 +117,7 @@ TEST_P(width_changes, blank_the_rows_of_the_cursor_s_line) {
     screen.write_text(std::string(static_cast<std::size_t>(c.length), 'x'));
     renderer.terminal_width_changed(c.after,
                                     c.answer < 0 ? std::nullopt : std::optional<int>(c.answer));
+    screen.write_text(c.drawn_between);
     screen.flush();
     sink.clear();
     screen.restart_row();
@@ -150,22 +154,6 @@ TEST(terminal_renderer, a_cursor_column_that_fits_both_ways_goes_the_way_last_to
     EXPECT_EQ(rows_up_after(79, 39), 0);
     EXPECT_EQ(rows_up_after(66, 26), 1); // wrapped again
     EXPECT_EQ(rows_up_after(79, 39), 1);
-}
-
-// Any drawing between the change and the restart leaves the restart to the cursor's row.
-TEST(terminal_renderer, a_width_change_counts_only_for_the_restart_right_after_it) {
-    memory_sink sink;
-    terminal_renderer renderer(sink);
-    renderer.set_widths(80, 80);
-    screen_model screen(80, 0, 0, &renderer);
-    screen.write_text(std::string(88, 'x'));
-    renderer.terminal_width_changed(50, 8);
-    screen.write_text("y");
-    screen.flush();
-    sink.clear();
-    screen.restart_row();
-    screen.flush();
-    EXPECT_EQ(sink.delivered(), "\r\x1b[K");
 }
 
 TEST(stream_renderer, other_moves_clearing_bell_and_cursor_send_nothing) {

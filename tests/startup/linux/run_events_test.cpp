@@ -215,71 +215,77 @@ class fake_cursor final : public cursor_query {
     fake_terminal* terminal_;
 };
 
+// An 88-character entry drawn from column 0 on an 80-column terminal and screen, with the run
+// events over the renderer and `cursor`.
+struct entry_on_80_columns {
+    entry_on_80_columns(fake_signals& signals, fake_terminal& terminal, cursor_query& cursor,
+                        bool cursor_shown)
+        : events{signals, at_80_columns(terminal), screen, &drawn, &cursor} {
+        drawn.set_widths(80, 80);
+        screen.show_cursor(cursor_shown);
+        screen.write_text(std::string(88, 'x'));
+    }
+    static fake_terminal& at_80_columns(fake_terminal& terminal) {
+        terminal.width = 80;
+        return terminal;
+    }
+    // What the restart of the row draws now.
+    std::string restart() {
+        screen.flush();
+        sink.clear();
+        screen.restart_row();
+        screen.flush();
+        return sink.delivered();
+    }
+
+    memory_sink sink;
+    terminal_renderer drawn{sink};
+    screen_model screen{80, 0, 0, &drawn};
+    signal_run_events events;
+};
+
 // While an answer is typed (the cursor shown), a change of width asks where the cursor stands,
-// and the renderer draws the entry again from its first row: an 88-character entry on 80
-// columns narrowed to 50, its cursor in column 8, covers three terminal rows. With the cursor
-// hidden (the output under way) nothing is asked, and the row alone starts again.
+// and the renderer draws the entry again from its first row: narrowed to 50 columns, its cursor
+// in column 8, it covers three terminal rows. With the cursor hidden (the output under way)
+// nothing is asked, and the row alone starts again.
 TEST_F(run_events_test, a_width_change_during_an_entry_asks_where_the_cursor_stands) {
     for (const bool shown : {true, false}) {
         log.clear();
-        memory_sink sink;
-        terminal_renderer drawn(sink);
-        terminal.width = 80;
-        screen_model entry_screen{80, 0, 0, &drawn};
-        drawn.set_widths(80, 80);
-        entry_screen.show_cursor(shown);
-        entry_screen.write_text(std::string(88, 'x'));
         fake_cursor cursor(log, terminal);
         cursor.answer = 8;
-        signal_run_events drawn_events{signals, terminal, entry_screen, &drawn, &cursor};
+        entry_on_80_columns entry(signals, terminal, cursor, shown);
         terminal.width = 50;
         signals.resize_arrived = true;
-        EXPECT_TRUE(drawn_events.handle_pending_events());
+        EXPECT_TRUE(entry.events.handle_pending_events());
         EXPECT_EQ(log, shown ? (std::vector<std::string>{"follow width", "ask cursor"})
                              : std::vector<std::string>{"follow width"});
-        sink.clear();
-        entry_screen.restart_row();
-        entry_screen.flush();
-        EXPECT_EQ(sink.delivered(), shown ? "\r\x1b[K\x1b[A\x1b[K\x1b[A\x1b[K" : "\r\x1b[K");
+        EXPECT_EQ(entry.restart(), shown ? "\r\x1b[K\x1b[A\x1b[K\x1b[A\x1b[K" : "\r\x1b[K");
     }
 }
 
 // A width that changes again before the answer came is asked about again, a few times; an
 // answer that may tell of either width counts for none.
 TEST_F(run_events_test, a_width_that_changes_while_asking_is_asked_again) {
-    memory_sink sink;
-    terminal_renderer drawn(sink);
-    terminal.width = 80;
-    screen_model entry_screen{80, 0, 0, &drawn};
-    drawn.set_widths(80, 80);
-    entry_screen.show_cursor(true);
-    entry_screen.write_text(std::string(88, 'x'));
     fake_cursor cursor(log, terminal);
     cursor.answer = 8;
-    signal_run_events drawn_events{signals, terminal, entry_screen, &drawn, &cursor};
+    entry_on_80_columns entry(signals, terminal, cursor, true);
     terminal.width = 60;
     cursor.widths_meanwhile = {50};
     signals.resize_arrived = true;
-    EXPECT_TRUE(drawn_events.handle_pending_events());
+    EXPECT_TRUE(entry.events.handle_pending_events());
     EXPECT_EQ(log, (std::vector<std::string>{"follow width", "ask cursor", "follow width",
                                              "ask cursor"}));
-    sink.clear();
-    entry_screen.restart_row();
-    entry_screen.flush();
-    EXPECT_EQ(sink.delivered(), "\r\x1b[K\x1b[A\x1b[K\x1b[A\x1b[K");
+    EXPECT_EQ(entry.restart(), "\r\x1b[K\x1b[A\x1b[K\x1b[A\x1b[K");
 
     // Changing at every answer: no answer counts, and the row alone starts again.
     log.clear();
-    entry_screen.write_text(std::string(88, 'x'));
+    entry.screen.write_text(std::string(88, 'x'));
     cursor.widths_meanwhile = {40, 30, 20};
     terminal.width = 45;
     signals.resize_arrived = true;
-    EXPECT_TRUE(drawn_events.handle_pending_events());
+    EXPECT_TRUE(entry.events.handle_pending_events());
     EXPECT_EQ(std::count(log.begin(), log.end(), "ask cursor"), 3);
-    sink.clear();
-    entry_screen.restart_row();
-    entry_screen.flush();
-    EXPECT_EQ(sink.delivered(), "\r\x1b[K");
+    EXPECT_EQ(entry.restart(), "\r\x1b[K");
 }
 
 TEST_F(run_events_test, a_resize_that_keeps_the_width_draws_nothing) {
