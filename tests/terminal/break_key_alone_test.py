@@ -28,7 +28,10 @@ class the_break_key_ends_octaloop_alone(tmux_test_case.TmuxTestCase):
             f.write(text)
         job = os.path.join(folder, "job")
         with open(job, "w") as f:
-            f.write("#!/bin/sh\ncd %s\nexec %s\n" % (shlex.quote(folder), command))
+            # make takes options from the environment (MAKEFLAGS=w from a make or dh that ran the
+            # suite would print "Entering directory" above the program): the job gets none.
+            f.write("#!/bin/sh\nunset MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL\ncd %s\nexec %s\n"
+                    % (shlex.quote(folder), command))
         os.chmod(job, 0o755)
         pane = self.start(program=job)
         self.assertEqual(pane.wait_for_row(FIRST.rstrip()), ROW)
