@@ -17,6 +17,16 @@ if(CMAKE_CROSSCOMPILING)
     file_after_a_break break_keeps_output plain_terminal install_layout manual_page
     output_at_waits.test_a_run_whose_answers_are_all_there_writes_once)
 endif()
+if(NOT OCTALOOP_STATIC_LINK)
+  # The dynamic loader needs a descriptor of its own to open the shared libraries: with the
+  # standard three alone (`ulimit -n 3`) such a program does not start at all.
+  list(APPEND OCTALOOP_TESTS_NOT_HERE
+    a_break_while_held_up.test_a_break_signal_with_no_descriptor_to_spare)
+endif()
+if(OCTALOOP_OFFLINE_TESTS)
+  # xterm.js headless comes from npm.
+  list(APPEND OCTALOOP_TESTS_NOT_HERE on_xterm_js.*)
+endif()
 
 # The names as anchored regular expressions, for the CTest names.
 set(octaloop_tests_not_here_regex)
