@@ -6,7 +6,7 @@ continued, without taking the terminal from the shell first.
 
 Usage: ending_signals_test.py PATH_TO_OCTALOOP
 """
-import shlex
+import os
 import signal
 
 import acceptance_support as accept
@@ -44,8 +44,11 @@ class every_ending_signal(tmux_test_case.TmuxTestCase):
 class a_break_sent_to_a_suspended_run(tmux_test_case.TmuxTestCase):
     def check_ends_at_the_continue(self, kill_command):
         pane = self.start_shell()
+        # Started by a short name: the shell's job row, cut at the pane's edge, then shows it
+        # whole wherever the build is.
+        os.symlink(self.program, os.path.join(pane.outdir, "octaloop"))
         pane.type("stty -g > before\r")
-        pane.type(shlex.quote(self.program) + "\r")
+        pane.type("./octaloop\r")
         pane.wait_for_row(FIRST.rstrip())
         pane.type("12")
         pane.wait_for_row(FIRST + "12")
@@ -57,7 +60,7 @@ class a_break_sent_to_a_suspended_run(tmux_test_case.TmuxTestCase):
                   " done; echo looked\r")
         pane.wait_for_row("looked")
         done = [row for row in pane.screen() if row.startswith("[1]")][-1]
-        self.assertEqual(done.split()[1:], ["Done", self.program])
+        self.assertEqual(done.split()[1:], ["Done", "./octaloop"])
         pane.type("stty -g > after; echo given back\r")
         pane.wait_for_row("given back")
         self.assertEqual(pane.read("after"), pane.read("before"))
