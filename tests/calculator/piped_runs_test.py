@@ -273,11 +273,13 @@ class output_at_waits(unittest.TestCase):
 
 
 class seekable_input(unittest.TestCase):
-    def what_cat_reads_after(self, answers_file):
-        """What `cat` reads from a file of answers after the program has run on it."""
+    def what_cat_reads_after(self, answers_file, start=0):
+        """What `cat` reads from a file of answers after the program has run on it, the
+        answers `start` bytes into the file (a hole before them) and the file opened there."""
         with tempfile.TemporaryFile() as answers:
+            answers.seek(start)
             answers.write(answers_file)
-            answers.seek(0)
+            answers.seek(start)
             done = subprocess.run(
                 ["sh", "-c", '"$0" "$@" >/dev/null; cat'] + PROGRAM, stdin=answers,
                 stdout=subprocess.PIPE, timeout=30)
@@ -290,6 +292,12 @@ class seekable_input(unittest.TestCase):
     def test_the_lf_of_a_last_crlf_answer_goes_with_its_line(self):
         self.assertEqual(self.what_cat_reads_after(b"2\r\n14\r\n0.75\r\n100\r\nthe rest\r\n"),
                          b"the rest\r\n")
+
+    def test_a_file_opened_past_3_gib_is_left_just_after_the_last_byte_used(self):
+        # Past what a 32-bit offset holds: a 32-bit program must use the 64-bit ones.
+        self.assertEqual(self.what_cat_reads_after(b"2\n14\n0.75\n100\nthe rest\n",
+                                                   start=(13 << 28) + 5),
+                         b"the rest\n")
 
     def test_after_an_error_stop_the_rest_is_left_too(self):
         self.assertEqual(self.what_cat_reads_after(b"2\n14\n1E40\n100\nnext\n"),

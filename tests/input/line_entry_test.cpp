@@ -370,7 +370,7 @@ TEST_F(input_statement, a_huge_piped_line_keeps_its_first_255_characters) {
         for (int i = 0; i < 32; ++i) { // 2 MB of digits without a newline
             if (::write(write_end, chunk.data(), chunk.size()) < 0) return;
         }
-        ::write(write_end, "\n", 1);
+        [[maybe_unused]] const auto ended = ::write(write_end, "\n", 1);
         ::close(write_end);
     });
     EXPECT_EQ(read_input_line(output, piped, piped_breaks), std::string(255, '9'));
