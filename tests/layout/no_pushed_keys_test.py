@@ -4,8 +4,8 @@ named in no file, program or test, outside this one. Keys pushed back land behin
 kernel still holds and beyond its input queue are lost, and many systems refuse the call.
 
 Usage: no_pushed_keys_test.py PROJECT_FOLDER
-Build folders (those holding a CMakeCache.txt), hidden folders and npm's node_modules are left
-out.
+Build folders (those holding a CMakeCache.txt, and the tree's own build* folders, where the
+packaging lays out copies of the tree), hidden folders and npm's node_modules are left out.
 """
 import os
 import pathlib
@@ -20,6 +20,7 @@ found = []
 for folder, subfolders, files in os.walk(root):
     subfolders[:] = [s for s in subfolders
                      if not s.startswith(".") and s != "node_modules"
+                     and not (pathlib.Path(folder) == root and s.startswith("build"))
                      and not (pathlib.Path(folder) / s / "CMakeCache.txt").exists()]
     for file_name in files:
         path = pathlib.Path(folder) / file_name
