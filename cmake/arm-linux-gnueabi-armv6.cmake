@@ -19,4 +19,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu arm1176 -L /usr/arm-linux-gnueabi)
+# As cmake/arm-linux-gnueabihf.cmake says, LD_LIBRARY_PATH=/lib (the sysroot's, as the emulator
+# sees it) keeps a dynamically linked test with the sysroot loader's own C library.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu arm1176 -L /usr/arm-linux-gnueabi -E LD_LIBRARY_PATH=/lib)
