@@ -14,7 +14,7 @@ if(CMAKE_CROSSCOMPILING)
   # pseudo-terminal, the installed copy), measure its own memory and time, or count its system
   # calls with strace, which would see the emulator's.
   list(APPEND OCTALOOP_TESTS_NOT_HERE "terminal_*" bad_piped_input closed_descriptors
-    file_after_a_break break_keeps_output plain_terminal install_layout manual_page manual_examples
+    file_after_a_break break_keeps_output plain_terminal install_layout manual_page
     output_at_waits.test_a_run_whose_answers_are_all_there_writes_once)
 endif()
 if(NOT OCTALOOP_STATIC_LINK)

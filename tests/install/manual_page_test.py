@@ -39,8 +39,8 @@ elif report.rstrip() not in rows:
     near = [row for row in rows if row.startswith('Error')]
     failures.append(f'the manual shows {near!r}, the program prints {report!r}')
 
-# The EXAMPLES section: each command row ("$ " and the command), then what it prints, up to the
-# next empty row.
+# The EXAMPLES section: each command row ("$ " and the command, going on in the rows that begin
+# with "> "), then what it prints, up to the next empty row.
 examples = rows[rows.index('EXAMPLES') + 1:]
 commands = [i for i, row in enumerate(examples) if row.startswith('$ ')]
 first_example = "printf '" + "".join(a + "\\n" for a in FIRST_EXAMPLE[0]) + "' |"
@@ -50,8 +50,10 @@ if not commands:
 with tempfile.TemporaryDirectory() as folder:
     os.symlink(program, os.path.join(folder, 'octaloop'))
     for i in commands:
-        command = examples[i][2:]
-        shown = examples[i + 1:examples.index('', i)]
+        command, end = examples[i][2:], i + 1
+        while examples[end].startswith('> '):  # the command goes on in this row
+            command, end = command + '\n' + examples[end][2:], end + 1
+        shown = examples[end:examples.index('', i)]
         ran = subprocess.run(['bash', '-c', command], capture_output=True, text=True,
                              env={'PATH': folder + ':/usr/bin:/bin', 'LANG': 'C.UTF-8'})
         printed = [row.rstrip() for row in ran.stdout.splitlines()]
