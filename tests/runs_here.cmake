@@ -19,9 +19,11 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 if(NOT OCTALOOP_STATIC_LINK)
   # The dynamic loader needs a descriptor of its own to open the shared libraries: with the
-  # standard three alone (`ulimit -n 3`) such a program does not start at all.
+  # standard three alone (`ulimit -n 3`, which the stalled terminal test holds every run to) such
+  # a program does not start at all.
   list(APPEND OCTALOOP_TESTS_NOT_HERE
-    a_break_while_held_up.test_a_break_signal_with_no_descriptor_to_spare)
+    a_break_while_held_up.test_a_break_signal_with_no_descriptor_to_spare
+    terminal_stalled_terminal_test)
 endif()
 if(OCTALOOP_OFFLINE_TESTS)
   # xterm.js headless comes from npm.

@@ -36,7 +36,8 @@ READS = {"read", "preadv2"}
 
 
 def run(feed, inject=None):
-    """(status, transcript, the calls made in order) of a piped run of `feed`."""
+    """(status, transcript, the calls made in order, the first argument of each) of a piped run
+    of `feed`."""
     trace = ["strace", "-o", "/dev/stderr", "-qq"]
     if inject:
         trace += ["-e", "inject=%s:signal=SIGINT:when=%d" % inject]
@@ -44,9 +45,10 @@ def run(feed, inject=None):
     done = subprocess.run(["sh", "-c", shell + "; echo status=$? >&2"], capture_output=True,
                           env={k: v for k, v in os.environ.items() if k != "87"})
     error = done.stderr.decode()
-    calls = [m.group(1) for m in re.finditer(r"^([a-z0-9_]+)\(", error, re.M)]
+    found = re.findall(r"^([a-z0-9_]+)\(([^,)]*)", error, re.M)
     status = int(re.search(r"status=(\d+)", error).group(1))
-    return status, done.stdout.decode("latin-1"), calls
+    return status, done.stdout.decode("latin-1"), [name for name, _ in found], [
+        first for _, first in found]
 
 
 def item_ends(full):
@@ -66,17 +68,20 @@ def item_ends(full):
 class a_break_at_every_system_call(unittest.TestCase):
     def test_keeps_what_was_shown(self):
         for feed_name, feed in FEEDS.items():
-            status, full, calls = run(feed)
+            status, full, calls, firsts = run(feed)
             self.assertEqual(status, 0)
             ends = item_ends(full)
-            first_read = next(i for i, name in enumerate(calls) if name in READS)
+            # Of the answers, on standard input: a program linked with the shared libraries
+            # reads them first, before its handlers are in.
+            first_read = next(i for i, name in enumerate(calls)
+                              if name in READS and firsts[i] == "0")
             seen = collections.Counter()
             for index, name in enumerate(calls):
                 seen[name] += 1
                 if name in NOT_INJECTED:
                     continue
                 with self.subTest(feed=feed_name, call=index, name=name, nth=seen[name]):
-                    status, shown, _ = run(feed, (name, seen[name]))
+                    status, shown, _, _ = run(feed, (name, seen[name]))
                     if status == 128 + signal.SIGINT:
                         self.assertLess(index, first_read, "ended by the signal itself")
                         self.assertEqual(shown, "")
