@@ -42,8 +42,11 @@ def run(feed, inject=None):
     if inject:
         trace += ["-e", "inject=%s:signal=SIGINT:when=%d" % inject]
     shell = "(%s) | %s" % (feed, " ".join(trace + [PROGRAM]))
+    env = {k: v for k, v in os.environ.items() if k != "87"}
+    # A sanitizer's leak check cannot run under ptrace and would fail the end.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     done = subprocess.run(["sh", "-c", shell + "; echo status=$? >&2"], capture_output=True,
-                          env={k: v for k, v in os.environ.items() if k != "87"})
+                          env=env)
     error = done.stderr.decode()
     found = re.findall(r"^([a-z0-9_]+)\(([^,)]*)", error, re.M)
     status = int(re.search(r"status=(\d+)", error).group(1))
