@@ -17,10 +17,11 @@ if(CMAKE_CROSSCOMPILING)
     file_after_a_break break_keeps_output plain_terminal install_layout manual_page
     output_at_waits.test_a_run_whose_answers_are_all_there_writes_once)
 endif()
-if(NOT OCTALOOP_STATIC_LINK)
+if(NOT OCTALOOP_STATIC_LINK OR NOT OCTALOOP_STATIC_UNWIND_TABLE)
   # The dynamic loader needs a descriptor of its own to open the shared libraries: with the
   # standard three alone (`ulimit -n 3`, which the stalled terminal test holds every run to) such
-  # a program does not start at all.
+  # a program does not start at all. A program meant to be static is linked so too where the
+  # static link cannot unwind (a sanitizer's run-time is a shared library).
   list(APPEND OCTALOOP_TESTS_NOT_HERE
     a_break_while_held_up.test_a_break_signal_with_no_descriptor_to_spare
     terminal_stalled_terminal_test)
