@@ -5,7 +5,8 @@
 # A name is a CTest test, a GoogleTest case (suite.case) or a unittest case (class.method); *
 # stands for any run of characters.
 set(OCTALOOP_TESTS_NOT_HERE)
-if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i[3-6]86)$")
+# 32-bit x86 is named i386 to i686 by Linux and x86 by Windows.
+if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|x86|i[3-6]86)$")
   # No x87 unit to agree with or to run on.
   list(APPEND OCTALOOP_TESTS_NOT_HERE "*x87*" "display_agreement.*")
 endif()
@@ -64,11 +65,17 @@ function(octaloop_add_test)
 endfunction()
 
 # octaloop_discover_tests(target ...): gtest_discover_tests, leaving out the cases listed above.
+# A Windows build lists its cases when CTest starts, not when it links them: building then needs
+# no wine, and the tests run in the wine prefix their caller set up (.ci/windows).
 function(octaloop_discover_tests target)
   set(filter)
   if(OCTALOOP_TESTS_NOT_HERE)
     string(JOIN ":" filter ${OCTALOOP_TESTS_NOT_HERE})
     set(filter TEST_FILTER "-${filter}")
   endif()
-  gtest_discover_tests(${target} ${ARGN} ${filter})
+  set(mode)
+  if(CMAKE_CROSSCOMPILING AND WIN32)
+    set(mode DISCOVERY_MODE PRE_TEST)
+  endif()
+  gtest_discover_tests(${target} ${ARGN} ${filter} ${mode})
 endfunction()
