@@ -99,4 +99,12 @@ int write_standard_output(std::string_view bytes) { return write_all(1, bytes); 
 
 void write_standard_error(std::string_view bytes) { write_all(2, bytes); }
 
+byte_destination::write_result node_standard_output::write_all(std::string_view bytes) {
+    const int error = write_standard_output(bytes);
+    if (error == 0) return write_result::written;
+    if (error == EPIPE) return write_result::reader_gone;
+    error_ = error;
+    return write_result::failed;
+}
+
 } // namespace octaloop

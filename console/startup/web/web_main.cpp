@@ -6,23 +6,25 @@
 
 #include <emscripten.h>
 
+#include "console/startup/piped/piped_keyboard.hpp"
+#include "console/startup/piped/stream_sink.hpp"
 #include "console/startup/run_time/run_to_the_end.hpp"
 #include "console/startup/web/node_stdio.hpp"
-#include "console/startup/web/piped_keyboard.hpp"
-#include "console/startup/web/stdout_sink.hpp"
 #include "console/startup/web/stream_run.hpp"
 
 namespace {
 
 int run_piped() {
     using namespace octaloop;
-    stdout_sink sink;
-    piped_keyboard keys;
+    node_standard_output output;
+    stream_sink sink(output);
+    node_standard_input input;
+    piped_keyboard keys(input);
     const int status = run_on_a_stream(sink, keys);
     keys.leave_unused_input();
     // As the terminal program does: output that could not be written is told.
-    if (sink.write_error() == 0 || status != 0) return status;
-    write_standard_error(output_error_message(std::strerror(sink.write_error())));
+    if (!sink.write_failed() || status != 0) return status;
+    write_standard_error(output_error_message(std::strerror(output.error())));
     return output_error_status;
 }
 

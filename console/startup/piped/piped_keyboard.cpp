@@ -1,6 +1,4 @@
-#include "console/startup/web/piped_keyboard.hpp"
-
-#include "console/startup/web/node_stdio.hpp"
+#include "console/startup/piped/piped_keyboard.hpp"
 
 namespace octaloop {
 
@@ -13,7 +11,7 @@ keyboard::wait_result piped_keyboard::wait() {
             return ready_ ? wait_result::key_ready : wait_result::input_ended;
         }
         held_begin_ = 0;
-        held_end_ = read_standard_input(buffer_.data(), buffer_.size());
+        held_end_ = source_->read(buffer_.data(), buffer_.size());
         if (held_end_ == 0) ended_ = true;
     }
 }
@@ -28,7 +26,7 @@ key piped_keyboard::take() {
 }
 
 void piped_keyboard::leave_unused_input() {
-    if (taken_cr_ && held_begin_ == held_end_) skip_standard_input_lf();
+    if (taken_cr_ && held_begin_ == held_end_) source_->skip_lf();
 }
 
 bool piped_keyboard::decode_held_bytes() {
