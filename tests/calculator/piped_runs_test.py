@@ -186,7 +186,7 @@ class failed_writes(unittest.TestCase):
                                   stderr=subprocess.PIPE, timeout=30)
         self.assertEqual(done.returncode, 74)
         self.assertEqual(done.stderr.decode(),
-                         "octaloop: cannot write the output: No space left on device\n")
+                         "octaloop: cannot write the output: %s\n" % FULL_DISK_REASON)
 
     def test_a_reader_that_went_away_ends_quietly_with_status_0(self):
         # The reader takes the first prompt and leaves; the answers come after, so the rest of
@@ -305,5 +305,11 @@ class seekable_input(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = sys.argv[1:]
+    # --full-disk-reason=TEXT: the system's own text for a full disk, where it is not the C
+    # library's (a Windows program under wine says "Disk full").
+    FULL_DISK_REASON = "No space left on device"
+    arguments = sys.argv[1:]
+    if arguments and arguments[0].startswith("--full-disk-reason="):
+        FULL_DISK_REASON = arguments.pop(0).partition("=")[2]
+    PROGRAM = arguments
     unittest_main.main()

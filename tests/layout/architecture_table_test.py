@@ -4,8 +4,10 @@
 Every program target of the build has its row, in its folder, and the row's "uses" names exactly
 the targets it links directly (each without the octaloop_ prefix; "–" for none); every target of
 the table is made by the build, unless it stands in a front end folder this build does not make.
-To show that every link of the table is held, the test also drops each one from the table in
-turn and requires that the comparison then fails.
+A target name may stand in more than one front end folder (each front end's program is
+`octaloop`): a row is the folder and the target together. To show that every link of the table
+is held, the test also drops each one from the table in turn and requires that the comparison
+then fails.
 
 Usage: architecture_table_test.py ARCHITECTURE_MD TARGET_LINKS
 """
@@ -18,7 +20,7 @@ PREFIX = 'octaloop_'
 
 
 def read_table(path):
-    """target -> (folder, set of the targets it uses), from the table whose header begins with
+    """(folder, target) -> set of the targets it uses, from the table whose header begins with
     | folder | target |; a row without a folder has the folder of the row above."""
     rows, folder, inside = {}, None, False
     for line in open(path, encoding='utf-8'):
@@ -42,7 +44,7 @@ def read_table(path):
             uses = set()
             if uses_cell not in ('', '–', '-'):
                 uses = {PREFIX + name.strip() for name in uses_cell.split(',')}
-            rows[target] = (folder, uses)
+            rows[(folder, target)] = uses
     if not rows:
         raise SystemExit(f'{path}: no table of targets found')
     return rows
@@ -51,19 +53,18 @@ def read_table(path):
 def differences(rows, targets):
     found = []
     for target, links in sorted(targets.links.items()):
-        if target not in rows:
-            found.append(f'{target} ({targets.folder[target]}) has no row in the table')
+        folder = targets.folder[target]
+        if (folder, target) not in rows:
+            found.append(f'{target} ({folder}) has no row in the table')
             continue
-        folder, uses = rows[target]
-        if folder != targets.folder[target]:
-            found.append(f'{target}: the table says {folder}, the build {targets.folder[target]}')
+        uses = rows[(folder, target)]
         for missing in sorted(links - uses):
             found.append(f'{target} links {missing}, which the table does not list')
         for extra in sorted(uses - links):
             found.append(f'{target}: the table lists {extra}, which it does not link')
-    for target, (folder, _) in sorted(rows.items()):
-        if target not in targets.links and folder not in targets.not_built:
-            found.append(f'{target}: in the table, but this build makes no such target')
+    for folder, target in sorted(rows):
+        if folder not in targets.not_built and targets.folder.get(target) != folder:
+            found.append(f'{target} ({folder}): in the table, but this build makes no such target')
     return found
 
 
@@ -76,18 +77,19 @@ def main():
 
     # Each true link of a built target's row, dropped in turn, must be told.
     unnoticed = []
-    for target, (folder, uses) in rows.items():
-        if target not in targets.links:
+    for (folder, target), uses in rows.items():
+        if targets.folder.get(target) != folder:
             continue
         for link in uses & targets.links[target]:
             mutated = dict(rows)
-            mutated[target] = (folder, uses - {link})
+            mutated[(folder, target)] = uses - {link}
             if not differences(mutated, targets):
                 unnoticed.append(f'{target} -> {link}')
     for link in unnoticed:
         print(f'the table without the link {link} would still pass')
 
-    compared = sum(len(rows[t][1]) for t in rows if t in targets.links)
+    compared = sum(len(uses) for (folder, target), uses in rows.items()
+                   if targets.folder.get(target) == folder)
     print(f'{len(targets.links)} targets, {compared} links of the table compared, '
           f'{len(failures) + len(unnoticed)} failures')
     sys.exit(1 if failures or unnoticed else 0)

@@ -4,10 +4,10 @@
 - every project include names its file from the one include root (the project folder);
 - the software unit's internals (console/faults/units/software/) are included only by the
   software unit itself and by the tests of its internals (tests/software_unit/);
-- only the front ends (console/startup/linux/, console/startup/web/) and the tests touch the
-  system: no C header (POSIX, termios, signals, the C library's own spellings) and none of the C++
-  headers that reach the system (<csignal>, <cstdio>, <thread>, streams, clocks, files) anywhere
-  else;
+- only the front ends (console/startup/linux/, console/startup/web/, console/startup/windows/)
+  and the tests touch the system: no C header (POSIX, termios, signals, Windows, the C library's
+  own spellings) and none of the C++ headers that reach the system (<csignal>, <cstdio>,
+  <thread>, streams, clocks, files) anywhere else;
 - every include of a program target's file names a file of that target or of a target it reaches
   through its links (a header belongs to the target that compiles its .cpp, or else to the
   libraries of its folder: an interface library named after it, or any of the others);
@@ -31,7 +31,7 @@ system_headers = re.compile(
     r'syncstream|filesystem|print|emscripten.*)$')
 
 software_internals = 'console/faults/units/software/'
-front_ends = ('console/startup/linux/', 'console/startup/web/')
+front_ends = ('console/startup/linux/', 'console/startup/web/', 'console/startup/windows/')
 may_use_internals = (software_internals, 'console/faults/units/software_unit.cpp',
                      'console/faults/units/x87_unit.cpp', 'tests/software_unit/')
 

@@ -2,8 +2,9 @@
 """The links run one way, front ends down: no target below the run-time reaches it, directly or
 through another target, and no target outside a front end reaches a front end's target. Above
 the run-time stand only the dialogue (calculator/) and the front ends (console/startup/linux/,
-console/startup/web/). To show that the rule is held, the test also adds, in turn, a link from
-every lower target up to the run-time and to each front end target, and requires each to be told.
+console/startup/web/, console/startup/windows/). To show that the rule is held, the test also
+adds, in turn, a link from every lower target up to the run-time and to each front end target,
+and requires each to be told.
 
 Usage: upward_links_test.py TARGET_LINKS
 """
@@ -13,7 +14,7 @@ import sys
 import target_links
 
 RUN_TIME = 'octaloop_run_time'
-FRONT_ENDS = ('console/startup/linux/', 'console/startup/web/')
+FRONT_ENDS = ('console/startup/linux/', 'console/startup/web/', 'console/startup/windows/')
 ABOVE_THE_RUN_TIME = ('calculator/',) + FRONT_ENDS
 
 
