@@ -130,6 +130,10 @@ void console_keyboard::drop_waiting() {
 }
 
 void console_keyboard::wait_for_any_key() {
+    // A key typed before the question was shown (during the listing, or the Enter key's own
+    // repeat) would close the window at once: only a key pressed after it counts. The console
+    // closes with the program, so nothing typed ahead has a reader left.
+    FlushConsoleInputBuffer(input_);
     for (;;) {
         INPUT_RECORD record;
         DWORD got = 0;

@@ -39,7 +39,8 @@ class console_keyboard final : public keyboard {
     DWORD read_error() const { return read_error_; }
     // The run ended by the break key.
     bool break_taken() const { return break_taken_; }
-    // For the window that closes with the program: waits for one key press (no modifier alone).
+    // For the window that closes with the program: drops what was typed so far and waits for one
+    // key press (no modifier alone).
     void wait_for_any_key();
 
   private:

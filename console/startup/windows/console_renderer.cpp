@@ -39,14 +39,15 @@ void console_renderer::check(BOOL done) {
 COORD console_renderer::place(int row, int column) {
     const int below = origin_ + row - (buffer_rows_ - 1);
     if (below > 0 && !failed_) {
-        // The buffer's rows move up by `below`; the freed rows at the bottom take blanks.
-        const SMALL_RECT all{0, 0, static_cast<SHORT>(buffer_columns_ - 1),
-                             static_cast<SHORT>(buffer_rows_ - 1)};
+        // The buffer's rows from `below` on move to its top; the rows they leave at the bottom
+        // take blanks. (wine refuses a destination above the buffer's first row.)
+        const SMALL_RECT moving{0, static_cast<SHORT>(std::min(below, buffer_rows_ - 1)),
+                                static_cast<SHORT>(buffer_columns_ - 1),
+                                static_cast<SHORT>(buffer_rows_ - 1)};
         CHAR_INFO fill{};
         fill.Char.UnicodeChar = L' ';
         fill.Attributes = attributes_;
-        check(ScrollConsoleScreenBufferW(output_, &all, nullptr,
-                                         COORD{0, static_cast<SHORT>(-below)}, &fill));
+        check(ScrollConsoleScreenBufferW(output_, &moving, nullptr, COORD{0, 0}, &fill));
         origin_ -= below;
     }
     return COORD{static_cast<SHORT>(column), static_cast<SHORT>(origin_ + row)};
