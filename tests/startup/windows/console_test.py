@@ -28,6 +28,7 @@ import polling  # noqa: E402
 import unittest_main  # noqa: E402
 
 TIMEOUT = 30.0
+WINDOW_TIMEOUT = 120.0
 ANSWERS = texts.FIRST_EXAMPLE[0]  # "2", "14", "0.75", "100"
 
 
@@ -153,13 +154,16 @@ class typed_runs(unittest.TestCase):
 
 
 class Display:
-    """An Xvfb server of the tests' own, on the first free display number, started once."""
+    """The X display the wine server's desktop was started on (DISPLAY: .ci/windows starts an
+    Xvfb before the wine server, and wine puts every window of the server's life there), or else
+    an Xvfb server of the tests' own, started once, for a server that is started with it."""
 
     started = None
+    display = os.environ.get("DISPLAY")
 
     @classmethod
     def name(cls):
-        if cls.started is None:
+        if cls.display is None:
             read_end, write_end = os.pipe()
             cls.started = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
@@ -186,8 +190,10 @@ class Window:
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         test.addCleanup(lambda: self.program.poll() is None and self.program.kill())
+        # The first window of a fresh prefix waits for wine's desktop to start: under load that
+        # has taken more than half a minute.
         self.window = wait_for(lambda: next(iter(set(self.console_windows()) - earlier), None),
-                               "the console window")
+                               "the console window", timeout=WINDOW_TIMEOUT)
         # Nothing tells from outside when the dialogue waits at its first question.
         time.sleep(2)
         # A window that closed at a Ctrl+Break never saw Ctrl released, and wine keeps it down
@@ -202,13 +208,18 @@ class Window:
         # wineconsole's windows belong to wine's console host.
         return self.xdotool("search", "--onlyvisible", "--class", "conhost.exe").split()
 
+    # Typed as a keyboard types, to the window with the input focus (XTEST), not sent to one
+    # window as events of its own.
     def keys(self, *names):
         self.xdotool("windowfocus", "--sync", self.window)
-        self.xdotool("key", "--window", self.window, "--delay", "30", *names)
+        self.xdotool("key", "--delay", "30", *names)
+
+    def type_text(self, text):
+        self.xdotool("windowfocus", "--sync", self.window)
+        self.xdotool("type", "--delay", "30", text)
 
     def type_line(self, text):
-        self.xdotool("windowfocus", "--sync", self.window)
-        self.xdotool("type", "--window", self.window, "--delay", "30", text)
+        self.type_text(text)
         self.keys("Return")
         time.sleep(0.5)
 
@@ -294,11 +305,10 @@ class ways_out(unittest.TestCase):
         def type_keys(window):
             for answer in ANSWERS[:3]:
                 window.type_line(answer)
-            window.xdotool("type", "--window", window.window, "100")
+            window.type_text("100")
             # Enter and Ctrl+Break at once: the break waits in the console when the listing's
             # check points look, ahead of its first item.
-            window.xdotool("key", "--window", window.window, "--delay", "0", "Return",
-                           "ctrl+Break")
+            window.xdotool("key", "--delay", "0", "Return", "ctrl+Break")
         rows = self.run_in_a_window(type_keys)
         self.assertIn(texts.PROMPTS[3] + "100", rows)
         self.assertNotIn("Capacitor Voltage =  3819.80810546875", rows)
