@@ -87,6 +87,11 @@ class Pane:
         return int(wait_for(status, "the program to end"))
 
 
+def windows_path(path):
+    """A Unix path as wine names it, on its drive Z:."""
+    return "Z:" + path.replace("/", "\\")
+
+
 def windows_command(*words):
     return " ".join(shlex.quote(w) for w in [WINE, *words])
 
@@ -96,11 +101,22 @@ class typed_runs(unittest.TestCase):
 
     def run_both(self, width, type_keys):
         screens = []
-        for command in (shlex.quote(LINUX), windows_command(OCTALOOP)):
+        # From cmd, as a user starts it: alone on the pane's console, a program may be taken for
+        # one started from Explorer (wine counts the processes of a pseudo-terminal's console
+        # differently for 32-bit and 64-bit programs).
+        for command in (shlex.quote(LINUX), windows_command("cmd", "/c", windows_path(OCTALOOP))):
             pane = Pane(command, width=width)
             try:
                 type_keys(pane)
                 self.assertEqual(pane.wait_for_end(), 0)
+                if screens:
+                    # wine's console host draws the pseudo-terminal on its own time, and may
+                    # still be drawing when the program has ended: the screen is given five
+                    # seconds to read as the Linux program's before the two are compared.
+                    try:
+                        wait_for(lambda: pane.screen() == screens[0], "the same screen", 5.0)
+                    except AssertionError:
+                        pass
                 screens.append(pane.screen())
             finally:
                 pane.close()
