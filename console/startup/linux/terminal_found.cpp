@@ -1,7 +1,5 @@
 #include "console/startup/linux/terminal_found.hpp"
 
-#include <algorithm>
-
 namespace octaloop {
 
 namespace {
@@ -9,10 +7,6 @@ namespace {
 // DEC private modes asked for at start.
 constexpr int cursor_visible_mode = 25;
 constexpr int autowrap_mode = 7;
-
-constexpr int unknown_row = 23;
-constexpr int last_row = 24;
-constexpr int last_window_row = 23;
 
 // A mode state: set (1) and set for good (3) are on, reset (2) and reset for good (4) off.
 std::optional<bool> mode_is_on(int state) {
@@ -40,16 +34,6 @@ void terminal_found::note(const terminal_report& report) {
         break;
     case terminal_report::kind::device_attributes: all_answered = true; break;
     }
-}
-
-start_position start_position_for(const terminal_found& found, int width) {
-    if (!found.cursor_column) return {unknown_row, 0, start_move::to_column_0};
-    const int row = std::clamp(found.cursor_row.value_or(unknown_row), 0, last_row);
-    // A cursor beyond the last column (on a terminal wider than the width in use) stands where
-    // a character in the last column would have left it: at the start of the next row.
-    if (*found.cursor_column >= width)
-        return {std::min(row + 1, last_window_row), 0, start_move::to_the_next_row};
-    return {row, *found.cursor_column, start_move::none};
 }
 
 } // namespace octaloop

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/input/key_decoder.hpp"
+#include "console/startup/start_position.hpp"
 
 namespace octaloop {
 
@@ -22,22 +23,10 @@ struct terminal_found {
     void note(const terminal_report& report);
 };
 
-// How the output position is reached at start.
-enum class start_move {
-    none,           // the output goes on where the cursor stands
-    to_column_0,    // the column is not known: output starts at column 0 of the cursor's row
-    to_the_next_row // the cursor stands beyond the last column of the width in use
-};
-
-struct start_position {
-    int row;
-    int column;
-    start_move move;
-};
-
-// Where the screen model starts for a screen `width` columns wide. Not knowing the row, it takes
-// row 23, the window's last row, where a shell most often leaves the cursor. Rows below the 25th
-// of a taller terminal count as row 24. The row only decides where a move up stops at the top.
-start_position start_position_for(const terminal_found& found, int width);
+// Where the screen model starts for a screen `width` columns wide, from the cursor's position
+// the terminal told (start_position_at).
+inline start_position start_position_for(const terminal_found& found, int width) {
+    return start_position_at(found.cursor_row, found.cursor_column, width);
+}
 
 } // namespace octaloop

@@ -10,7 +10,6 @@
 // would go with the window: there, after the normal end or an error report (not after a break),
 // one more row asks for a key before the window closes.
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "console/startup/program_end.hpp"
 #include "console/startup/run_time/run_time.hpp"
 #include "console/startup/run_time/run_to_the_end.hpp"
+#include "console/startup/start_position.hpp"
 #include "console/startup/startup_settings.hpp"
 #include "console/startup/unit_choice.hpp"
 #include "console/startup/windows/console_keyboard.hpp"
@@ -39,8 +39,6 @@ using namespace octaloop;
 // A stream starts as the terminal program's does when nothing tells the cursor's place: column 0
 // of the window's last row.
 constexpr int stream_start_row = 23;
-constexpr int last_row = 24;
-constexpr int last_window_row = 23;
 
 constexpr std::string_view close_prompt = "Press a key to close this window.";
 
@@ -77,19 +75,13 @@ run_outcome run_on_the_console(const arithmetic_unit& unit, HANDLE output,
                                bool wait_before_closing) {
     const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
     const int width = screen_width_for(true, window_columns);
-    // The output starts where the cursor stands: the row counted in the window (rows below the
-    // 25th of a taller window count as the last), and a cursor beyond the last column of the
-    // width in use stands where a character there would have left it, at the next row's start.
-    int row = std::clamp(info.dwCursorPosition.Y - info.srWindow.Top, 0, last_row);
-    int column = info.dwCursorPosition.X;
-    int buffer_row = info.dwCursorPosition.Y;
-    if (column >= width) {
-        row = std::min(row + 1, last_window_row);
-        column = 0;
-        ++buffer_row;
-    }
-    console_renderer renderer(output, info, row, column, buffer_row);
-    screen_model screen(width, row, column, &renderer);
+    // The output starts where the cursor stands, its row counted in the window.
+    const start_position start = start_position_at(info.dwCursorPosition.Y - info.srWindow.Top,
+                                                   info.dwCursorPosition.X, width);
+    const int buffer_row =
+        info.dwCursorPosition.Y + (start.move == start_move::to_the_next_row ? 1 : 0);
+    console_renderer renderer(output, info, start.row, start.column, buffer_row);
+    screen_model screen(width, start.row, start.column, &renderer);
     run_time run(unit, screen, keys, &events);
     run_outcome outcome;
     outcome.status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
