@@ -41,12 +41,12 @@ class formula_terms {
     arithmetic* math_;
 };
 
-void line(run_time& run, std::string_view text) {
+void line(program_services& run, std::string_view text) {
     run.print_text(text);
     run.print_line_end();
 }
 
-void blank_lines(run_time& run, int count) {
+void blank_lines(program_services& run, int count) {
     for (int i = 0; i < count; ++i)
         run.print_line_end();
 }
@@ -92,11 +92,11 @@ class model_statements {
     std::uint32_t stopped_at_ = 0;
 };
 
-void show_results(run_time& run, const loop_quantities& loop);
+void show_results(program_services& run, const loop_quantities& loop);
 
 } // namespace
 
-void run_loop_dialogue(run_time& run) {
+void run_loop_dialogue(program_services& run) {
     run.program_start();
     loop_quantities loop;
 
@@ -210,7 +210,7 @@ std::uint32_t compute_loop_model(arithmetic& math, loop_quantities& loop) {
 
 namespace {
 
-void show_results(run_time& run, const loop_quantities& loop) {
+void show_results(program_services& run, const loop_quantities& loop) {
     // 23: the heading.
     blank_lines(run, 1);
     line(run, "PARAMETERS OF OCTAGONAL LOOP ARE AS FOLLOWS:");

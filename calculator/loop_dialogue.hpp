@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "console/startup/run_time/run_time.hpp"
+#include "console/startup/program_services/program_services.hpp"
 
 namespace octaloop {
 
@@ -14,6 +14,6 @@ inline constexpr std::size_t loop_dialogue_answers = 4;
 // Runs the dialogue once, top to bottom. Returns after its last result line, to the process
 // entry, which ends the program; an error stop, a break or the end of the input end it from
 // inside through program_end(), which unwinds to that same entry.
-void run_loop_dialogue(run_time& run);
+void run_loop_dialogue(program_services& run);
 
 } // namespace octaloop

@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "console/input/keyboard.hpp"
-#include "console/input/run_events.hpp"
+#include "console/input/outside_events.hpp"
 
 namespace octaloop {
 
 class break_check {
   public:
     // `events` may be null when nothing can arrive from outside (tests, fuzzing).
-    break_check(keyboard& keys, run_events* events) : keys_(&keys), events_(events) {}
+    break_check(keyboard& keys, outside_events* events) : keys_(&keys), events_(events) {}
 
     // Forgets a break pressed before the dialogue started, typed or signalled.
     void forget_earlier_break() {
@@ -34,7 +34,7 @@ class break_check {
 
   private:
     keyboard* keys_;
-    run_events* events_;
+    outside_events* events_;
     bool redraw_requested_ = false;
 };
 

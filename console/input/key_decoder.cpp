@@ -311,8 +311,8 @@ std::optional<key> key_decoder::finish() {
     return k;
 }
 
-key_decoder::run key_decoder::feed_run(const std::uint8_t* bytes, std::size_t count, key* keys,
-                                       std::size_t room) {
+key_decoder::batch key_decoder::feed_run(const std::uint8_t* bytes, std::size_t count, key* keys,
+                                         std::size_t room) {
     // Counted in locals and handed back at the end: this loop is the speed of reading.
     std::size_t used = 0, made = 0, taken = 0, last_end = 0;
     bool last_in_cr = false;
@@ -342,7 +342,7 @@ key_decoder::run key_decoder::feed_run(const std::uint8_t* bytes, std::size_t co
         keys[made++] = k;
         if (k.kind == key_kind::enter) break;
     }
-    run result;
+    batch result;
     result.bytes_used = used;
     result.keys_made = made;
     result.keys_taken = taken;

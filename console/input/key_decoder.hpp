@@ -94,7 +94,7 @@ class key_decoder {
     // break key among them are dropped, so it is for piped input, which asks nothing and has no
     // break key. Printable bytes take a short way, so that megabytes of piped input decode at
     // the speed of reading.
-    struct run {
+    struct batch {
         std::size_t bytes_used = 0;
         std::size_t keys_made = 0;
         // The keys the bytes made, the ignored ones included, and where the last of them ended:
@@ -103,7 +103,7 @@ class key_decoder {
         std::size_t last_key_end = 0;
         bool last_key_ends_in_cr = false;
     };
-    run feed_run(const std::uint8_t* bytes, std::size_t count, key* keys, std::size_t room);
+    batch feed_run(const std::uint8_t* bytes, std::size_t count, key* keys, std::size_t room);
 
   private:
     enum class state {

@@ -14,7 +14,7 @@ namespace octaloop {
 // low <= 128 and high = 255 or high <= 126. Against a plain loop over the bytes it saves 4.5% of a
 // piped run's user-space instructions (the first worked example: 106.8 K against 111.6 K on the
 // x87 path, 130.8 K against 135.6 K in software; callgrind).
-template <std::uint8_t low, std::uint8_t high> std::size_t run_in_range(std::string_view codes) {
+template <std::uint8_t low, std::uint8_t high> std::size_t length_in_range(std::string_view codes) {
     static_assert(low <= 128 && (high == 255 || high <= 126));
     constexpr std::uint64_t ones = 0x0101'0101'0101'0101ULL;
     constexpr std::uint64_t tops = ones * 0x80;

@@ -18,7 +18,7 @@ std::string_view cp437_utf8(std::uint8_t code);
 // pieces as it can: every run of codes 32 to 126 is its own text, whole.
 template <typename Out> void for_each_cp437_piece(std::string_view codes, Out&& out) {
     while (!codes.empty()) {
-        const std::size_t ascii = run_in_range<32, 126>(codes);
+        const std::size_t ascii = length_in_range<32, 126>(codes);
         if (ascii > 0) {
             out(codes.substr(0, ascii));
             codes.remove_prefix(ascii);

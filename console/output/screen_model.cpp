@@ -45,10 +45,10 @@ constexpr bool is_control(std::uint8_t c) {
 // How many codes from the start of `codes` are stored ones (no control codes).
 std::size_t stored_run(std::string_view codes) {
     // Every control code is below 32, so a run of codes from 32 on is stored whole.
-    std::size_t n = run_in_range<32, 255>(codes);
+    std::size_t n = length_in_range<32, 255>(codes);
     while (n < codes.size() && !is_control(static_cast<std::uint8_t>(codes[n]))) {
         ++n;
-        n += run_in_range<32, 255>(codes.substr(n));
+        n += length_in_range<32, 255>(codes.substr(n));
     }
     return n;
 }

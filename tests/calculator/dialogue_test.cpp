@@ -44,7 +44,7 @@ class dialogue : public on_both_paths {
             keys.type(std::string(answer));
             keys.add(scripted_keyboard::of(key_kind::enter));
         }
-        run_time run(unit(), *screen, keys);
+        program_services run(unit(), *screen, keys);
         if (ends == end::returned) {
             EXPECT_NO_THROW(run_loop_dialogue(run));
         } else {

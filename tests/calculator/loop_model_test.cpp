@@ -78,7 +78,7 @@ class loop_model : public on_both_paths {
             keys.add(scripted_keyboard::of(key_kind::enter));
         }
         screen_model screen(80, 0, 0);
-        run_time run(unit(), screen, keys);
+        program_services run(unit(), screen, keys);
         try {
             run_loop_dialogue(run);
         } catch (const program_ended&) {

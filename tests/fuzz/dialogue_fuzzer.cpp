@@ -29,7 +29,7 @@
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "console/startup/linux/terminal_found.hpp"
 #include "console/startup/program_end.hpp"
-#include "console/startup/run_time/run_time.hpp"
+#include "console/startup/program_services/program_services.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 #include "tests/fuzz/key_table_model.hpp"
 #include "tests/fuzz/reference_conversion.hpp"
@@ -293,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     transcript_renderer transcript(width, terminal ? static_cast<screen_renderer*>(&drawn)
                                                    : static_cast<screen_renderer*>(&stream));
     screen_model screen(width, row, start_column, &transcript);
-    run_time run(software ? software_unit() : x87_unit(), screen, keys);
+    program_services run(software ? software_unit() : x87_unit(), screen, keys);
 
     // The dialogue returns after its last result line, or ends through program_end().
     try {

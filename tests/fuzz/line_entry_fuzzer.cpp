@@ -27,7 +27,7 @@
 #include "tests/fuzz/key_table_model.hpp"
 #include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
-#include "tests/support/test_run_events.hpp"
+#include "tests/support/test_outside_events.hpp"
 
 namespace octaloop::fuzz {
 namespace {
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     arithmetic math(software_unit());
     console_output output(screen, math);
     scripted_keyboard keys;
-    test_run_events events; // never a break
+    test_outside_events events; // never a break
     break_check breaks(keys, &events);
     for (const key& k : decoded)
         keys.add(k);

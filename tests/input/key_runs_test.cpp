@@ -37,7 +37,7 @@ std::vector<key> fed_in_runs(const std::string& bytes, std::size_t cut, std::siz
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::size_t count = std::min(cut, bytes.size() - at);
-        const key_decoder::run made = decoder.feed_run(
+        const key_decoder::batch made = decoder.feed_run(
             reinterpret_cast<const std::uint8_t*>(bytes.data()) + at, count, block.data(), room);
         EXPECT_LE(made.keys_made, room);
         for (std::size_t i = 0; i < made.keys_made; ++i) {

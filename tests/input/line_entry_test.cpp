@@ -20,7 +20,7 @@
 #include "tests/support/arithmetic_paths.hpp"
 #include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
-#include "tests/support/test_run_events.hpp"
+#include "tests/support/test_outside_events.hpp"
 
 namespace octaloop {
 namespace {
@@ -50,7 +50,7 @@ class line_entry : public ::testing::Test {
 
     screen_model screen{80, 0, 0};
     arithmetic math{unit_for_tests()};
-    test_run_events events;
+    test_outside_events events;
     console_output output{screen, math};
     scripted_keyboard keys;
     break_check breaks{keys, &events};
@@ -266,7 +266,7 @@ TEST(line_entry_output, is_shown_only_when_the_entry_would_wait) {
         script.type("12");
         script.add(enter);
         typed_ahead_keyboard keys(script, c.waiting);
-        test_run_events events;
+        test_outside_events events;
         break_check breaks{keys, &events};
         output.write_text("Q? ");
         EXPECT_EQ(read_input_line(output, keys, breaks), "12");

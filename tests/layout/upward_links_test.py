@@ -13,9 +13,9 @@ import sys
 
 import target_links
 
-RUN_TIME = 'octaloop_run_time'
+PROGRAM_SERVICES = 'octaloop_program_services'
 FRONT_ENDS = ('console/startup/linux/', 'console/startup/web/', 'console/startup/windows/')
-ABOVE_THE_RUN_TIME = ('calculator/',) + FRONT_ENDS
+ABOVE_THE_PROGRAM_SERVICES = ('calculator/',) + FRONT_ENDS
 
 
 def upward_links(targets):
@@ -23,8 +23,8 @@ def upward_links(targets):
     front_end_targets = {t for t, folder in targets.folder.items() if folder in FRONT_ENDS}
     for target, folder in sorted(targets.folder.items()):
         reached = targets.reaches(target)
-        if RUN_TIME in reached and target != RUN_TIME and folder not in ABOVE_THE_RUN_TIME:
-            found.append(f'{target} ({folder}) reaches {RUN_TIME}, above it')
+        if PROGRAM_SERVICES in reached and target != PROGRAM_SERVICES and folder not in ABOVE_THE_PROGRAM_SERVICES:
+            found.append(f'{target} ({folder}) reaches {PROGRAM_SERVICES}, above it')
         if folder not in FRONT_ENDS:
             for front_end in sorted(reached & front_end_targets):
                 found.append(f'{target} ({folder}) reaches the front end target {front_end}')
@@ -38,11 +38,11 @@ def main():
         print(failure)
 
     front_end_targets = sorted(t for t, f in targets.folder.items() if f in FRONT_ENDS)
-    lower = sorted(t for t, f in targets.folder.items() if f not in ABOVE_THE_RUN_TIME
-                   and t != RUN_TIME)
+    lower = sorted(t for t, f in targets.folder.items() if f not in ABOVE_THE_PROGRAM_SERVICES
+                   and t != PROGRAM_SERVICES)
     unnoticed = []
     for target in lower:
-        for up in [RUN_TIME] + front_end_targets:
+        for up in [PROGRAM_SERVICES] + front_end_targets:
             mutated = copy.deepcopy(targets)
             mutated.links[target].add(up)
             if not upward_links(mutated):

@@ -19,7 +19,7 @@ template <std::uint8_t low, std::uint8_t high> void check_every_code_at_every_pl
                 std::string text(length, filler);
                 text[place] = static_cast<char>(code);
                 const bool inside = code >= low && code <= high;
-                EXPECT_EQ((run_in_range<low, high>(text)), inside ? length : place)
+                EXPECT_EQ((length_in_range<low, high>(text)), inside ? length : place)
                     << "code " << code << " at " << place << " of " << length;
             }
         }
@@ -42,10 +42,10 @@ TEST(byte_runs, a_code_outside_after_codes_of_the_top_half_is_found) {
     // Bytes of 128 and more next to a code outside the range, where a carry or a borrow between
     // the bytes of a word could hide or fake one.
     const std::string text = "\xff\xff\x7f\x80\x1f\xff\xfe\x81\xff";
-    EXPECT_EQ((run_in_range<32, 255>(text)), 4u);
-    EXPECT_EQ((run_in_range<32, 126>(text)), 0u);
-    EXPECT_EQ((run_in_range<32, 126>(std::string("abcdefg\x7f"))), 7u);
-    EXPECT_EQ((run_in_range<32, 126>(std::string_view())), 0u);
+    EXPECT_EQ((length_in_range<32, 255>(text)), 4u);
+    EXPECT_EQ((length_in_range<32, 126>(text)), 0u);
+    EXPECT_EQ((length_in_range<32, 126>(std::string("abcdefg\x7f"))), 7u);
+    EXPECT_EQ((length_in_range<32, 126>(std::string_view())), 0u);
 }
 
 } // namespace

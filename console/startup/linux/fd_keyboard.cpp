@@ -54,7 +54,7 @@ std::size_t fd_keyboard::take_block(key* keys, std::size_t room) {
         // Piped bytes are decoded in one run: no answer is waited for, no LF rule changes, no
         // break key comes.
         const std::size_t held = bytes_.held();
-        const key_decoder::run made =
+        const key_decoder::batch made =
             decoder_.feed_run(bytes_.data(), held, keys + taken, room - taken);
         if (made.keys_taken > 0) {
             used_end_ = bytes_.total() - (held - made.last_key_end);

@@ -23,15 +23,15 @@
 #include "console/startup/linux/fd_sink.hpp"
 #include "console/startup/linux/foreground_wait.hpp"
 #include "console/startup/linux/posix_io.hpp"
-#include "console/startup/linux/signal_run_events.hpp"
+#include "console/startup/linux/signal_outside_events.hpp"
 #include "console/startup/linux/signal_watch.hpp"
 #include "console/startup/linux/standard_descriptors.hpp"
 #include "console/startup/linux/terminal_cursor_query.hpp"
 #include "console/startup/linux/terminal_found.hpp"
 #include "console/startup/linux/terminal_session.hpp"
 #include "console/startup/linux/write_deadline.hpp"
-#include "console/startup/run_time/run_time.hpp"
-#include "console/startup/run_time/run_to_the_end.hpp"
+#include "console/startup/program_services/complete_dialogue.hpp"
+#include "console/startup/program_services/program_services.hpp"
 #include "console/startup/startup_settings.hpp"
 #include "console/startup/unit_choice.hpp"
 
@@ -72,10 +72,11 @@ int run_dialogue(const octaloop::arithmetic_unit& unit, const octaloop::console_
     screen_model screen(console.width, start.row, start.column, renderer);
     if (console.output_is_terminal) drawn.set_widths(console.width, terminal.columns());
     terminal_cursor_query cursor(terminal, keys);
-    signal_run_events events(signals, terminal, screen,
-                             console.output_is_terminal ? &drawn : nullptr, &cursor);
-    run_time run(unit, screen, keys, &events);
-    const int status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
+    signal_outside_events events(signals, terminal, screen,
+                                 console.output_is_terminal ? &drawn : nullptr, &cursor);
+    program_services run(unit, screen, keys, &events);
+    const int status =
+        complete_dialogue(run, screen, run_loop_dialogue, output_end::on_a_fresh_row);
     keys.leave_unused_input();
     write_error = sink.write_error();
     read_error = keys.read_error();

@@ -5,7 +5,7 @@
 // offers to run again and to copy the whole run, and the note for a browser that cannot run it.
 //
 // Module.octaloopPage is what the program's key source, renderer, narrator, break request and
-// replay call (see page_keyboard.cpp, page_renderer.cpp, page_narrator.cpp, page_run_events.cpp,
+// replay call (see page_keyboard.cpp, page_renderer.cpp, page_narrator.cpp, page_outside_events.cpp,
 // page_replay.cpp, page_main.cpp).
 
 (function () {

@@ -6,12 +6,12 @@
 
 #include "calculator/loop_dialogue.hpp"
 #include "console/output/screen_model.hpp"
-#include "console/startup/run_time/run_time.hpp"
-#include "console/startup/run_time/run_to_the_end.hpp"
+#include "console/startup/program_services/complete_dialogue.hpp"
+#include "console/startup/program_services/program_services.hpp"
 #include "console/startup/web/page_keyboard.hpp"
+#include "console/startup/web/page_outside_events.hpp"
 #include "console/startup/web/page_renderer.hpp"
 #include "console/startup/web/page_replay.hpp"
-#include "console/startup/web/page_run_events.hpp"
 #include "console/startup/web/stream_run.hpp"
 
 // The bodies of EM_JS are JavaScript, which clang-format would break.
@@ -37,7 +37,7 @@ constexpr int page_start_column = 0;
 // input leave it from inside.
 bool page_run_listed = false;
 
-void page_dialogue(octaloop::run_time& run) {
+void page_dialogue(octaloop::program_services& run) {
     octaloop::run_loop_dialogue(run);
     page_run_listed = true;
 }
@@ -50,12 +50,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void octaloop_run_page(int width) {
     using namespace octaloop;
     page_renderer renderer;
     page_keyboard keys;
-    page_run_events events;
+    page_outside_events events;
     screen_model screen(width == 40 ? 40 : 80, page_start_row, page_start_column, &renderer);
     renderer.attach(screen);
-    run_time run(web_unit(), screen, keys, &events);
+    program_services run(web_unit(), screen, keys, &events);
     page_run_listed = false;
-    const int status = run_to_the_end(run, screen, page_dialogue, run_end::where_it_stopped);
+    const int status = complete_dialogue(run, screen, page_dialogue, output_end::where_it_stopped);
     renderer.run_ended();
     // The same keys once more on a stream give the whole run, as a pipe has it.
     string_sink transcript;

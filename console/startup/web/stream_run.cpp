@@ -3,8 +3,8 @@
 #include "calculator/loop_dialogue.hpp"
 #include "console/output/screen_model.hpp"
 #include "console/output/stream_renderer.hpp"
-#include "console/startup/run_time/run_time.hpp"
-#include "console/startup/run_time/run_to_the_end.hpp"
+#include "console/startup/program_services/complete_dialogue.hpp"
+#include "console/startup/program_services/program_services.hpp"
 #include "console/startup/unit_choice.hpp"
 
 namespace octaloop {
@@ -23,8 +23,8 @@ const arithmetic_unit& web_unit() { return chosen_unit(setting_answer::absent); 
 int run_on_a_stream(byte_sink& sink, keyboard& keys) {
     stream_renderer renderer(sink);
     screen_model screen(piped_width, piped_start_row, piped_start_column, &renderer);
-    run_time run(web_unit(), screen, keys);
-    return run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
+    program_services run(web_unit(), screen, keys);
+    return complete_dialogue(run, screen, run_loop_dialogue, output_end::on_a_fresh_row);
 }
 
 } // namespace octaloop

@@ -8,7 +8,7 @@
 
 #include "console/startup/piped/piped_keyboard.hpp"
 #include "console/startup/piped/stream_sink.hpp"
-#include "console/startup/run_time/run_to_the_end.hpp"
+#include "console/startup/program_services/complete_dialogue.hpp"
 #include "console/startup/web/node_stdio.hpp"
 #include "console/startup/web/stream_run.hpp"
 

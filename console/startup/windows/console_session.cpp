@@ -75,12 +75,12 @@ void console_session::give_back() {
         SetConsoleOutputCP(output_code_page_);
 }
 
-bool console_run_events::take_break_request() {
+bool console_outside_events::take_break_request() {
     if (!break_requested.exchange(false)) return false;
     break_taken_ = true;
     return true;
 }
 
-void console_run_events::clear_break_request() { break_requested = false; }
+void console_outside_events::clear_break_request() { break_requested = false; }
 
 } // namespace octaloop

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "console/input/run_events.hpp"
+#include "console/input/outside_events.hpp"
 
 namespace octaloop {
 
@@ -45,7 +45,7 @@ class console_session {
 };
 
 // The break request of the control event, for the break check points.
-class console_run_events final : public run_events {
+class console_outside_events final : public outside_events {
   public:
     bool take_break_request() override;
     void clear_break_request() override;

@@ -22,8 +22,8 @@
 #include "console/startup/piped/piped_keyboard.hpp"
 #include "console/startup/piped/stream_sink.hpp"
 #include "console/startup/program_end.hpp"
-#include "console/startup/run_time/run_time.hpp"
-#include "console/startup/run_time/run_to_the_end.hpp"
+#include "console/startup/program_services/complete_dialogue.hpp"
+#include "console/startup/program_services/program_services.hpp"
 #include "console/startup/start_position.hpp"
 #include "console/startup/startup_settings.hpp"
 #include "console/startup/unit_choice.hpp"
@@ -71,7 +71,7 @@ struct run_outcome {
 // the wait before the window closes (null for keys from a pipe or a file).
 run_outcome run_on_the_console(const arithmetic_unit& unit, HANDLE output,
                                const CONSOLE_SCREEN_BUFFER_INFO& info, keyboard& keys,
-                               console_keyboard* console_keys, console_run_events& events,
+                               console_keyboard* console_keys, console_outside_events& events,
                                bool wait_before_closing) {
     const int window_columns = info.srWindow.Right - info.srWindow.Left + 1;
     const int width = screen_width_for(true, window_columns);
@@ -82,9 +82,9 @@ run_outcome run_on_the_console(const arithmetic_unit& unit, HANDLE output,
         info.dwCursorPosition.Y + (start.move == start_move::to_the_next_row ? 1 : 0);
     console_renderer renderer(output, info, start.row, start.column, buffer_row);
     screen_model screen(width, start.row, start.column, &renderer);
-    run_time run(unit, screen, keys, &events);
+    program_services run(unit, screen, keys, &events);
     run_outcome outcome;
-    outcome.status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
+    outcome.status = complete_dialogue(run, screen, run_loop_dialogue, output_end::on_a_fresh_row);
     outcome.ended_by_break =
         events.break_taken() || (console_keys != nullptr && console_keys->break_taken());
     outcome.write_error = renderer.write_error();
@@ -104,14 +104,14 @@ run_outcome run_on_the_console(const arithmetic_unit& unit, HANDLE output,
 
 // The screen written as a stream (a pipe or a file), the keys from a pipe, a file or the console.
 run_outcome run_as_a_stream(const arithmetic_unit& unit, HANDLE output, keyboard& keys,
-                            console_run_events& events) {
+                            console_outside_events& events) {
     handle_destination destination(output);
     stream_sink sink(destination);
     stream_renderer renderer(sink);
     screen_model screen(80, stream_start_row, 0, &renderer);
-    run_time run(unit, screen, keys, &events);
+    program_services run(unit, screen, keys, &events);
     run_outcome outcome;
-    outcome.status = run_to_the_end(run, screen, run_loop_dialogue, run_end::on_a_fresh_row);
+    outcome.status = complete_dialogue(run, screen, run_loop_dialogue, output_end::on_a_fresh_row);
     if (sink.write_failed()) outcome.write_error = destination.error();
     return outcome;
 }
@@ -139,7 +139,7 @@ int main() {
 
     run_outcome outcome;
     try {
-        console_run_events events;
+        console_outside_events events;
         if (input_is_console) {
             console_keyboard keys(input, session.break_event());
             outcome = output_is_console ? run_on_the_console(unit, output, info, keys, &keys,

@@ -14,7 +14,7 @@
 #include "console/startup/linux/fd_keyboard.hpp"
 #include "console/startup/program_end.hpp"
 #include "tests/support/arithmetic_paths.hpp"
-#include "tests/support/test_run_events.hpp"
+#include "tests/support/test_outside_events.hpp"
 
 namespace octaloop {
 namespace {
@@ -24,7 +24,7 @@ class piped_line_entry : public ::testing::Test {
   protected:
     screen_model screen{80, 0, 0};
     arithmetic math{unit_for_tests()};
-    test_run_events events;
+    test_outside_events events;
     console_output output{screen, math};
 };
 

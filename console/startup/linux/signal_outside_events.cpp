@@ -1,4 +1,4 @@
-#include "console/startup/linux/signal_run_events.hpp"
+#include "console/startup/linux/signal_outside_events.hpp"
 
 namespace octaloop {
 
@@ -9,7 +9,7 @@ constexpr int max_width_tries = 3;
 
 } // namespace
 
-bool signal_run_events::handle_pending_events() {
+bool signal_outside_events::handle_pending_events() {
     bool take_again = false;
     if (signals_->take_suspend()) {
         screen_->flush();

@@ -2,7 +2,7 @@
 // the signals that stand for the break key, suspend and continue, and the terminal's resize.
 #pragma once
 
-#include "console/input/run_events.hpp"
+#include "console/input/outside_events.hpp"
 #include "console/output/screen_model.hpp"
 #include "console/output/terminal_renderer.hpp"
 #include "console/startup/linux/cursor_query.hpp"
@@ -11,15 +11,16 @@
 
 namespace octaloop {
 
-class signal_run_events final : public run_events {
+class signal_outside_events final : public outside_events {
   public:
     // `screen`: its output is shown before the terminal is given back, and it says whether the
     // cursor is to be shown when the terminal is taken again.
     // `drawn`: the renderer of a terminal output, told the terminal's width after a resize or a
     // continue, or null. `cursor`: where the terminal's cursor stands after a change of its
     // width is asked there, or null.
-    signal_run_events(pending_signals& signals, terminal_control& terminal, screen_model& screen,
-                      terminal_renderer* drawn = nullptr, cursor_query* cursor = nullptr)
+    signal_outside_events(pending_signals& signals, terminal_control& terminal,
+                          screen_model& screen, terminal_renderer* drawn = nullptr,
+                          cursor_query* cursor = nullptr)
         : signals_(&signals), terminal_(&terminal), screen_(&screen), drawn_(drawn),
           cursor_(cursor), columns_(drawn != nullptr ? terminal.columns() : 0) {}
 

@@ -1,4 +1,4 @@
-#include "console/startup/web/page_run_events.hpp"
+#include "console/startup/web/page_outside_events.hpp"
 
 #include <emscripten.h>
 
@@ -13,8 +13,8 @@ EM_JS(int, page_take_break, (), {
 
 namespace octaloop {
 
-bool page_run_events::take_break_request() { return page_take_break() != 0; }
+bool page_outside_events::take_break_request() { return page_take_break() != 0; }
 
-void page_run_events::clear_break_request() { page_take_break(); }
+void page_outside_events::clear_break_request() { page_take_break(); }
 
 } // namespace octaloop

@@ -5,11 +5,11 @@
 
 #include <functional>
 
-#include "console/input/run_events.hpp"
+#include "console/input/outside_events.hpp"
 
 namespace octaloop {
 
-class test_run_events final : public run_events {
+class test_outside_events final : public outside_events {
   public:
     // Called at every break check point, before a break is acted on (for looking at the
     // screen while the entry waits).

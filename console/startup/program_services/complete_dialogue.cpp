@@ -1,10 +1,11 @@
-#include "console/startup/run_time/run_to_the_end.hpp"
+#include "console/startup/program_services/complete_dialogue.hpp"
 
 #include "console/startup/program_end.hpp"
 
 namespace octaloop {
 
-int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_time&), run_end end) {
+int complete_dialogue(program_services& run, screen_model& screen,
+                      void (&dialogue)(program_services&), output_end end) {
     int status = 0;
     try {
         dialogue(run);
@@ -14,7 +15,8 @@ int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_tim
     }
     try {
         // The next-row step of the character output, as any line end.
-        if (end == run_end::on_a_fresh_row && screen.cursor_column() != 0) screen.write_text("\n");
+        if (end == output_end::on_a_fresh_row && screen.cursor_column() != 0)
+            screen.write_text("\n");
         screen.flush();
     } catch (const program_ended&) {
         // The output cannot take anything more (its reader has gone away, or the write failed):

@@ -4,7 +4,7 @@
 
 namespace octaloop {
 
-class run_events {
+class outside_events {
   public:
     // True when a break is pending; the request is cleared by the call.
     virtual bool take_break_request() = 0;
@@ -17,7 +17,7 @@ class run_events {
     virtual bool handle_pending_events() = 0;
 
   protected:
-    ~run_events() = default;
+    ~outside_events() = default;
 };
 
 } // namespace octaloop

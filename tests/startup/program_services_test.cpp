@@ -7,23 +7,23 @@
 #include <string>
 
 #include "console/startup/program_end.hpp"
-#include "console/startup/run_time/run_time.hpp"
+#include "console/startup/program_services/program_services.hpp"
 #include "tests/support/arithmetic_paths.hpp"
 #include "tests/support/scripted_keyboard.hpp"
-#include "tests/support/test_run_events.hpp"
+#include "tests/support/test_outside_events.hpp"
 
 namespace octaloop {
 namespace {
 
-class run_time_print : public ::testing::Test {
+class program_services_print : public ::testing::Test {
   protected:
     screen_model screen{80, 0, 70};
     scripted_keyboard keys;
-    test_run_events events;
-    run_time run{unit_for_tests(), screen, keys, &events};
+    test_outside_events events;
+    program_services run{unit_for_tests(), screen, keys, &events};
 };
 
-TEST_F(run_time_print, a_pending_break_ends_print_text_and_print_number_before_they_show) {
+TEST_F(program_services_print, a_pending_break_ends_print_text_and_print_number_before_they_show) {
     events.break_from_poll = 1;
     EXPECT_THROW(run.print_text("label that would not fit"), program_ended);
     EXPECT_THROW(run.print_number(1.5f), program_ended);
@@ -33,7 +33,7 @@ TEST_F(run_time_print, a_pending_break_ends_print_text_and_print_number_before_t
     EXPECT_EQ(screen.row_text(0), "");
 }
 
-TEST_F(run_time_print, a_line_end_has_no_break_check_point) {
+TEST_F(program_services_print, a_line_end_has_no_break_check_point) {
     events.break_from_poll = 1;
     run.print_line_end();
     EXPECT_EQ(events.polls, 0);
@@ -41,7 +41,7 @@ TEST_F(run_time_print, a_line_end_has_no_break_check_point) {
     EXPECT_EQ(screen.cursor_column(), 0);
 }
 
-TEST_F(run_time_print, every_item_of_a_result_row_passes_its_check_point_in_order) {
+TEST_F(program_services_print, every_item_of_a_result_row_passes_its_check_point_in_order) {
     std::string shown_at_polls;
     events.on_poll = [&] { shown_at_polls += screen.row_text(1) + "|"; };
     run.print_line_end();
@@ -54,7 +54,8 @@ TEST_F(run_time_print, every_item_of_a_result_row_passes_its_check_point_in_orde
     EXPECT_EQ(screen.row_text(1), "Radiation Resistance =  .5  Ohms.");
 }
 
-TEST_F(run_time_print, a_number_that_is_not_finite_stops_with_error_6_after_the_check_point) {
+TEST_F(program_services_print,
+       a_number_that_is_not_finite_stops_with_error_6_after_the_check_point) {
     const float values[] = {std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};

@@ -8,17 +8,17 @@
 #include "console/faults/arithmetic.hpp"
 #include "console/input/break_check.hpp"
 #include "console/input/keyboard.hpp"
-#include "console/input/run_events.hpp"
+#include "console/input/outside_events.hpp"
 #include "console/output/console_output.hpp"
 #include "console/output/screen_model.hpp"
 
 namespace octaloop {
 
-class run_time {
+class program_services {
   public:
     // `events` may be null when nothing can arrive from outside (tests, fuzzing).
-    run_time(const arithmetic_unit& unit, screen_model& screen, keyboard& keys,
-             run_events* events = nullptr);
+    program_services(const arithmetic_unit& unit, screen_model& screen, keyboard& keys,
+                     outside_events* events = nullptr);
 
     arithmetic& math() { return math_; }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/output/screen_model.hpp"
-#include "console/startup/run_time/run_time.hpp"
+#include "console/startup/program_services/program_services.hpp"
 
 namespace octaloop {
 
@@ -45,12 +45,13 @@ inline std::string input_error_message(std::string_view reason) {
 // follows, so that whatever comes next (the shell's prompt) starts a row of its own and a piped
 // transcript ends with a line end like every text stream. A page leaves its cursor where the
 // dialogue stopped.
-enum class run_end { on_a_fresh_row, where_it_stopped };
+enum class output_end { on_a_fresh_row, where_it_stopped };
 
 // Runs `dialogue` on `run` until it returns or the program ends (program_ended), ends the row as
 // `end` says, then flushes `screen`; output that cannot be written by then ends nothing a second
 // time (the front end's sink tells whether that was a failure). Gives the exit status: 0 for
 // every end the program makes itself, internal_error_status for anything else the dialogue threw.
-int run_to_the_end(run_time& run, screen_model& screen, void (&dialogue)(run_time&), run_end end);
+int complete_dialogue(program_services& run, screen_model& screen,
+                      void (&dialogue)(program_services&), output_end end);
 
 } // namespace octaloop

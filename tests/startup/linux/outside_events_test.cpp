@@ -9,9 +9,9 @@
 
 #include "console/output/screen_model.hpp"
 #include "console/output/terminal_renderer.hpp"
-#include "console/startup/linux/signal_run_events.hpp"
+#include "console/startup/linux/signal_outside_events.hpp"
 #include "console/startup/program_end.hpp"
-#include "console/startup/run_time/run_time.hpp"
+#include "console/startup/program_services/program_services.hpp"
 #include "console/startup/unit_choice.hpp"
 #include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
@@ -95,16 +95,16 @@ class signalling_keyboard final : public keyboard {
     bool* arrived_;
 };
 
-class run_events_test : public ::testing::Test {
+class outside_events_test : public ::testing::Test {
   protected:
     std::vector<std::string> log;
     fake_signals signals{log};
     fake_terminal terminal{log};
     screen_model screen{80, 23, 0};
-    signal_run_events events{signals, terminal, screen};
+    signal_outside_events events{signals, terminal, screen};
 };
 
-TEST_F(run_events_test, a_suspend_gives_back_stops_and_takes_again_once) {
+TEST_F(outside_events_test, a_suspend_gives_back_stops_and_takes_again_once) {
     signals.suspend_arrived = true;
     events.handle_pending_events();
     EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop", "take, cursor hidden"}));
@@ -113,34 +113,34 @@ TEST_F(run_events_test, a_suspend_gives_back_stops_and_takes_again_once) {
     EXPECT_TRUE(log.empty()) << "the continue that ended the stop was acted on already";
 }
 
-TEST_F(run_events_test, the_cursor_comes_back_as_the_screen_has_it) {
+TEST_F(outside_events_test, the_cursor_comes_back_as_the_screen_has_it) {
     screen.show_cursor(true); // suspended while an answer is typed
     signals.suspend_arrived = true;
     events.handle_pending_events();
     EXPECT_EQ(log.back(), "take, cursor shown");
 }
 
-TEST_F(run_events_test, a_continue_without_a_suspend_takes_the_terminal_again) {
+TEST_F(outside_events_test, a_continue_without_a_suspend_takes_the_terminal_again) {
     signals.continue_arrived = true; // after a SIGSTOP, the shell's modes set meanwhile
     events.handle_pending_events();
     EXPECT_EQ(log, (std::vector<std::string>{"take, cursor hidden"}));
 }
 
-TEST_F(run_events_test, a_stray_continue_that_finds_the_run_s_modes_does_nothing) {
+TEST_F(outside_events_test, a_stray_continue_that_finds_the_run_s_modes_does_nothing) {
     terminal.kept = true;
     signals.continue_arrived = true;
     EXPECT_FALSE(events.handle_pending_events());
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(run_events_test, a_stop_that_does_not_happen_still_takes_the_terminal_again) {
+TEST_F(outside_events_test, a_stop_that_does_not_happen_still_takes_the_terminal_again) {
     signals.continue_when_stopped = false; // an orphaned process group is not stopped
     signals.suspend_arrived = true;
     events.handle_pending_events();
     EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop", "take, cursor hidden"}));
 }
 
-TEST_F(run_events_test, taking_the_drawn_terminal_again_asks_for_a_redraw) {
+TEST_F(outside_events_test, taking_the_drawn_terminal_again_asks_for_a_redraw) {
     signals.suspend_arrived = true;
     EXPECT_TRUE(events.handle_pending_events());
     terminal.drawn = false; // a pipe, or a terminal without escape sequences
@@ -148,7 +148,7 @@ TEST_F(run_events_test, taking_the_drawn_terminal_again_asks_for_a_redraw) {
     EXPECT_FALSE(events.handle_pending_events());
 }
 
-TEST_F(run_events_test, a_resize_without_a_drawn_output_follows_the_width_alone) {
+TEST_F(outside_events_test, a_resize_without_a_drawn_output_follows_the_width_alone) {
     terminal.width = 60;
     signals.resize_arrived = true;
     EXPECT_FALSE(events.handle_pending_events());
@@ -165,7 +165,7 @@ TEST_F(run_events_test, a_resize_without_a_drawn_output_follows_the_width_alone)
 // A break (SIGTERM, SIGHUP, SIGINT) that came while the program was stopped ends the run at the
 // continue: the terminal, the shell's again, is not taken first. Taken from a background job, it
 // would stop the program once more (SIGTTOU) instead of letting it end.
-TEST_F(run_events_test, a_break_that_came_while_stopped_wins_over_the_continue) {
+TEST_F(outside_events_test, a_break_that_came_while_stopped_wins_over_the_continue) {
     signals.break_when_stopped = true;
     signals.suspend_arrived = true;
     EXPECT_FALSE(events.handle_pending_events());
@@ -182,10 +182,10 @@ TEST_F(run_events_test, a_break_that_came_while_stopped_wins_over_the_continue) 
 // A terminal that cuts the cursor's row when narrowed (xterm.js) has lost the end of the entry,
 // one that wraps it again (tmux) has moved the cursor: a resize of a drawn output asks for what
 // the user needs to go on to be drawn again, as after a continue.
-TEST_F(run_events_test, a_resize_of_a_drawn_terminal_asks_for_a_redraw) {
+TEST_F(outside_events_test, a_resize_of_a_drawn_terminal_asks_for_a_redraw) {
     memory_sink sink;
     terminal_renderer drawn(sink);
-    signal_run_events drawn_events{signals, terminal, screen, &drawn};
+    signal_outside_events drawn_events{signals, terminal, screen, &drawn};
     terminal.width = 80;
     signals.resize_arrived = true;
     EXPECT_TRUE(drawn_events.handle_pending_events());
@@ -241,14 +241,14 @@ struct entry_on_80_columns {
     memory_sink sink;
     terminal_renderer drawn{sink};
     screen_model screen{80, 0, 0, &drawn};
-    signal_run_events events;
+    signal_outside_events events;
 };
 
 // While an answer is typed (the cursor shown), a change of width asks where the cursor stands,
 // and the renderer draws the entry again from its first row: narrowed to 50 columns, its cursor
 // in column 8, it covers three terminal rows. With the cursor hidden (the output under way)
 // nothing is asked, and the row alone starts again.
-TEST_F(run_events_test, a_width_change_during_an_entry_asks_where_the_cursor_stands) {
+TEST_F(outside_events_test, a_width_change_during_an_entry_asks_where_the_cursor_stands) {
     for (const bool shown : {true, false}) {
         log.clear();
         fake_cursor cursor(log, terminal);
@@ -265,7 +265,7 @@ TEST_F(run_events_test, a_width_change_during_an_entry_asks_where_the_cursor_sta
 
 // A width that changes again before the answer came is asked about again, a few times; an
 // answer that may tell of either width counts for none.
-TEST_F(run_events_test, a_width_that_changes_while_asking_is_asked_again) {
+TEST_F(outside_events_test, a_width_that_changes_while_asking_is_asked_again) {
     fake_cursor cursor(log, terminal);
     cursor.answer = 8;
     entry_on_80_columns entry(signals, terminal, cursor, true);
@@ -288,22 +288,22 @@ TEST_F(run_events_test, a_width_that_changes_while_asking_is_asked_again) {
     EXPECT_EQ(entry.restart(), "\r\x1b[K");
 }
 
-TEST_F(run_events_test, a_resize_that_keeps_the_width_draws_nothing) {
+TEST_F(outside_events_test, a_resize_that_keeps_the_width_draws_nothing) {
     memory_sink sink;
     terminal_renderer drawn(sink);
-    signal_run_events drawn_events{signals, terminal, screen, &drawn};
+    signal_outside_events drawn_events{signals, terminal, screen, &drawn};
     signals.resize_arrived = true; // the height changed
     EXPECT_FALSE(drawn_events.handle_pending_events());
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(run_events_test, nothing_pending_does_nothing) {
+TEST_F(outside_events_test, nothing_pending_does_nothing) {
     events.handle_pending_events();
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(events.take_break_request());
 }
 
-TEST_F(run_events_test, the_break_request_is_taken_once) {
+TEST_F(outside_events_test, the_break_request_is_taken_once) {
     signals.break_arrived = true;
     EXPECT_TRUE(events.take_break_request());
     EXPECT_FALSE(events.take_break_request());
@@ -313,11 +313,11 @@ TEST_F(run_events_test, the_break_request_is_taken_once) {
 }
 
 // The break check point inside the run-time, with the dialogue's services.
-class poll_break_test : public run_events_test {
+class poll_break_test : public outside_events_test {
   protected:
     scripted_keyboard script;
     signalling_keyboard keys{script, signals.break_arrived};
-    run_time run{chosen_unit(setting_answer::absent), screen, keys, &events};
+    program_services run{chosen_unit(setting_answer::absent), screen, keys, &events};
 };
 
 TEST_F(poll_break_test, a_break_at_the_first_question_ends_at_once_and_drops_the_keys) {
@@ -393,10 +393,10 @@ class redraw_test : public ::testing::Test {
     memory_sink sink;
     terminal_renderer renderer{sink};
     screen_model screen{80, 23, 0, &renderer};
-    signal_run_events events{signals, terminal, screen};
+    signal_outside_events events{signals, terminal, screen};
     scripted_keyboard script;
     signalling_keyboard keys{script, signals.suspend_arrived};
-    run_time run{chosen_unit(setting_answer::absent), screen, keys, &events};
+    program_services run{chosen_unit(setting_answer::absent), screen, keys, &events};
 };
 
 TEST_F(redraw_test, an_entry_comes_back_with_its_prompt_and_the_characters_typed) {
@@ -421,7 +421,7 @@ TEST_F(redraw_test, an_entry_comes_back_with_its_prompt_and_the_characters_typed
 
 TEST_F(redraw_test, a_wrapped_prompt_comes_back_whole) {
     screen_model narrow{40, 23, 0, &renderer};
-    run_time narrow_run{chosen_unit(setting_answer::absent), narrow, keys, &events};
+    program_services narrow_run{chosen_unit(setting_answer::absent), narrow, keys, &events};
     script.type(".7");
     script.add_wake();
     script.add(scripted_keyboard::of(key_kind::escape));

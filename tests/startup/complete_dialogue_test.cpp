@@ -8,7 +8,7 @@
 
 #include "console/output/stream_renderer.hpp"
 #include "console/startup/program_end.hpp"
-#include "console/startup/run_time/run_to_the_end.hpp"
+#include "console/startup/program_services/complete_dialogue.hpp"
 #include "tests/support/arithmetic_paths.hpp"
 #include "tests/support/memory_sink.hpp"
 #include "tests/support/scripted_keyboard.hpp"
@@ -16,39 +16,39 @@
 namespace octaloop {
 namespace {
 
-void stops_inside_a_row(run_time& run) {
+void stops_inside_a_row(program_services& run) {
     run.print_text("Error 11  at pgm-ctr: 397 ");
     program_end();
 }
-void stops_at_the_start_of_a_row(run_time& run) {
+void stops_at_the_start_of_a_row(program_services& run) {
     run.print_text("last result row");
     run.print_line_end();
     program_end();
 }
-void returns_inside_a_row(run_time& run) { run.print_text("? 12"); }
-void throws_something_else(run_time& run) {
+void returns_inside_a_row(program_services& run) { run.print_text("? 12"); }
+void throws_something_else(program_services& run) {
     run.print_text("? ");
     throw std::runtime_error("unexpected");
 }
 
-TEST(run_to_the_end, a_run_that_stopped_inside_a_row_ends_on_a_fresh_one_where_asked) {
+TEST(complete_dialogue, a_run_that_stopped_inside_a_row_ends_on_a_fresh_one_where_asked) {
     struct end_case {
         const char* what;
-        void (&dialogue)(run_time&);
-        run_end end;
+        void (&dialogue)(program_services&);
+        output_end end;
         std::string transcript;
         int status;
     };
     const end_case cases[] = {
-        {"an error report", stops_inside_a_row, run_end::on_a_fresh_row,
+        {"an error report", stops_inside_a_row, output_end::on_a_fresh_row,
          "Error 11  at pgm-ctr: 397 \n", 0},
-        {"a row already ended", stops_at_the_start_of_a_row, run_end::on_a_fresh_row,
+        {"a row already ended", stops_at_the_start_of_a_row, output_end::on_a_fresh_row,
          "last result row\n", 0},
-        {"a dialogue that returns inside a row", returns_inside_a_row, run_end::on_a_fresh_row,
+        {"a dialogue that returns inside a row", returns_inside_a_row, output_end::on_a_fresh_row,
          "? 12\n", 0},
-        {"an internal error", throws_something_else, run_end::on_a_fresh_row, "? \n",
+        {"an internal error", throws_something_else, output_end::on_a_fresh_row, "? \n",
          internal_error_status},
-        {"a page keeps its cursor", stops_inside_a_row, run_end::where_it_stopped,
+        {"a page keeps its cursor", stops_inside_a_row, output_end::where_it_stopped,
          "Error 11  at pgm-ctr: 397 ", 0},
     };
     for (const end_case& c : cases) {
@@ -57,8 +57,8 @@ TEST(run_to_the_end, a_run_that_stopped_inside_a_row_ends_on_a_fresh_one_where_a
         stream_renderer renderer(sink);
         screen_model screen(80, 23, 0, &renderer);
         scripted_keyboard keys;
-        run_time run(unit_for_tests(), screen, keys);
-        EXPECT_EQ(run_to_the_end(run, screen, c.dialogue, c.end), c.status);
+        program_services run(unit_for_tests(), screen, keys);
+        EXPECT_EQ(complete_dialogue(run, screen, c.dialogue, c.end), c.status);
         EXPECT_EQ(sink.delivered(), c.transcript);
     }
 }

@@ -2,11 +2,11 @@
 // the dialogue takes it at its break check points.
 #pragma once
 
-#include "console/input/run_events.hpp"
+#include "console/input/outside_events.hpp"
 
 namespace octaloop {
 
-class page_run_events final : public run_events {
+class page_outside_events final : public outside_events {
   public:
     bool take_break_request() override;
     void clear_break_request() override;
