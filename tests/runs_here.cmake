@@ -29,7 +29,7 @@ if(NOT OCTALOOP_STATIC_LINK OR NOT OCTALOOP_STATIC_UNWIND_TABLE)
 endif()
 if(OCTALOOP_OFFLINE_TESTS)
   # xterm.js headless comes from npm.
-  list(APPEND OCTALOOP_TESTS_NOT_HERE on_xterm_js.*)
+  list(APPEND OCTALOOP_TESTS_NOT_HERE *on_xterm_js.*)
 endif()
 
 # The names as anchored regular expressions, for the CTest names.
