@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """A redraw only when something moved: at 40 columns the third question's entry spans two rows,
 and random changes of the terminal's height and stray SIGCONTs (no stop before them) leave the
-screen with exactly one copy of the question and of the answer typed so far, on xterm.js headless
-and on tmux; typing then goes on from the entry. A redraw from the cursor's row after each of
+screen with exactly one copy of the question and of the answer typed so far, on xterm.js headless,
+on tmux and on xterm; typing then goes on from the entry. A redraw from the cursor's row after each of
 them left the entry's first row behind as a stale copy.
 
 Random changes of the width and the height together, with the entry over two rows (at 40 columns,
 and at 80 with an answer of more than 17 characters), leave one copy too: after a change of width
 the entry is drawn again from the row it starts on, which the terminal's cursor tells, and the
-rows the old one covered are blank; the question before it stays as it stood.
+rows the old one covered are blank; the question before it stays as it stood, right above it.
+xterm.js wraps every row again but the cursor's, tmux every row (keeping the cursor's row where
+it stood), and the cursor's column tells the two apart. xterm wraps none (it cuts them): while
+the cursor's own row is too short to tell by its column, its row does not tell xterm from tmux
+either, and the row above the entry may be blanked there, as the manual says; xterm is driven
+here with random changes of the height and SIGCONTs only.
 
 Usage: redraw_copies_test.py PATH_TO_OCTALOOP
-The file is skipped (exit 77) where tmux, node or the pinned xterm.js is missing.
+The file is skipped (exit 77) where tmux, node or the pinned xterm.js, or Xvfb, xterm or
+xdotool, is missing.
 """
 import os
 import random
@@ -23,6 +29,7 @@ import unittest
 import acceptance_support as accept
 import resize_entry_test as resize
 import tmux_test_case
+import xterm_window
 
 COLUMNS = 40
 THIRD = accept.entry_row(2, "")  # 63 characters: two rows at 40 columns
@@ -91,8 +98,13 @@ class random_width_changes_at_the_third_question:
         rows_of_entry = resize.cut(entry + "5", columns)
         terminal.wait_for_row(rows_of_entry[-1])
         rows = terminal.rows()
-        for row in rows_of_entry + [accept.entry_row(1, answers[1])]:
+        question_before = accept.entry_row(1, answers[1])
+        for row in rows_of_entry + [question_before]:
             self.assertEqual(rows.count(row), 1, (row, rows))
+        # Nothing left between them, nothing of the entry blanked.
+        first = rows.index(rows_of_entry[0])
+        self.assertEqual(rows[first - 1:first + len(rows_of_entry)],
+                         [question_before] + rows_of_entry)
         terminal.type("\r%s\r" % answers[3])
         self.assertEqual(terminal.wait_for_end(), 0)
 
@@ -130,6 +142,23 @@ class width_changes_on_tmux(random_width_changes_at_the_third_question,
                             tmux_test_case.TmuxTestCase):
     def terminal(self, columns):
         return resize.tmux_terminal(self, columns)
+
+
+NO_XTERM = "Xvfb, xterm or xdotool is missing: " + " ".join(xterm_window.missing())
+
+
+def xterm(columns):
+    return xterm_window.xterm_window(tmux_test_case.TmuxTestCase.program, columns)
+
+
+@unittest.skipIf(xterm_window.missing(), NO_XTERM)
+class on_xterm(random_events_at_the_third_question, unittest.TestCase):
+    maxDiff = None
+
+    def terminal(self):
+        terminal = xterm(COLUMNS)
+        self.addCleanup(terminal.close)
+        return terminal
 
 
 if __name__ == "__main__":
