@@ -28,8 +28,8 @@ if(NOT OCTALOOP_STATIC_LINK OR NOT OCTALOOP_STATIC_UNWIND_TABLE)
     terminal_stalled_terminal_test)
 endif()
 if(OCTALOOP_OFFLINE_TESTS)
-  # xterm.js headless comes from npm.
-  list(APPEND OCTALOOP_TESTS_NOT_HERE *on_xterm_js.*)
+  # xterm.js headless comes from npm; xterm needs a display (Xvfb).
+  list(APPEND OCTALOOP_TESTS_NOT_HERE *on_xterm_js.* *on_xterm.*)
 endif()
 
 # The names as anchored regular expressions, for the CTest names.
