@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """A redraw only when something moved: at 40 columns the third question's entry spans two rows,
 and random changes of the terminal's height and stray SIGCONTs (no stop before them) leave the
-screen with exactly one copy of the question and of the answer typed so far, on xterm.js headless,
-on tmux and on xterm; typing then goes on from the entry. A redraw from the cursor's row after each of
-them left the entry's first row behind as a stale copy.
+screen with exactly one copy of the question and of the answer typed so far, on xterm.js
+headless, on tmux and on xterm; typing then goes on from the entry. A redraw from the cursor's
+row after each of them left the entry's first row behind as a stale copy.
 
 Random changes of the width and the height together, with the entry over two rows (at 40 columns,
 and at 80 with an answer of more than 17 characters), leave one copy too: after a change of width
@@ -13,7 +13,10 @@ xterm.js wraps every row again but the cursor's, tmux every row (keeping the cur
 it stood), and the cursor's column tells the two apart. xterm wraps none (it cuts them): while
 the cursor's own row is too short to tell by its column, its row does not tell xterm from tmux
 either, and the row above the entry may be blanked there, as the manual says; xterm is driven
-here with random changes of the height and SIGCONTs only.
+here with random changes of the height and SIGCONTs only. tmux wraps its rows for a new width at
+once but tells the program of it only every 250 ms, so on tmux the width changes come no faster
+than that: quicker ones can leave the program drawing for a width tmux no longer has (the manual
+says so).
 
 Usage: redraw_copies_test.py PATH_TO_OCTALOOP
 The file is skipped (exit 77) where tmux, node or the pinned xterm.js, or Xvfb, xterm or
@@ -71,10 +74,11 @@ WIDTH_CHANGE_CASES = [
     (40, "0.7"),
     (80, "0.712345678901234567"),  # 63 + 20 characters
 ]
-WIDTH_CHANGES = 50
 
 
 class random_width_changes_at_the_third_question:
+    width_changes = 50
+    pause = 0.02  # seconds between two changes
     def test_leave_one_copy_of_the_entry(self):
         for columns, typed in WIDTH_CHANGE_CASES:
             with self.subTest(columns=columns):
@@ -88,9 +92,9 @@ class random_width_changes_at_the_third_question:
         entry = THIRD + typed
         terminal.wait_for_row(entry[columns:])
         chance = random.Random(columns)
-        for _ in range(WIDTH_CHANGES):
+        for _ in range(self.width_changes):
             terminal.resize(chance.randint(24, 100), chance.randint(20, 30))
-            time.sleep(0.02)
+            time.sleep(self.pause)
         terminal.resize(columns, 25)
         time.sleep(0.5)  # whatever the changes still draw
         # Typing goes on from the entry: the answer completed in place.
@@ -140,6 +144,10 @@ class width_changes_on_xterm_js(random_width_changes_at_the_third_question, unit
 
 class width_changes_on_tmux(random_width_changes_at_the_third_question,
                             tmux_test_case.TmuxTestCase):
+    # tmux passes a new size on to the program at most every 250 ms.
+    width_changes = 16
+    pause = 0.3
+
     def terminal(self, columns):
         return resize.tmux_terminal(self, columns)
 
