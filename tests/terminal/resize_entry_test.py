@@ -87,10 +87,7 @@ class xterm_js:
         return tuple(self.command(screen=True)["cursor"])
 
     def wait_for_row(self, text):
-        def find():
-            rows = self.rows()
-            return rows.index(text) + 1 if text in rows else 0
-        return tmux_pane.wait_for(find, "a row reading %r" % text) - 1
+        return tmux_pane.wait_for_row_in(self.rows, text)
 
     def wait_for_end(self):
         return self.program.wait(timeout=tmux_pane.TIMEOUT_SECONDS)

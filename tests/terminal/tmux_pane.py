@@ -35,6 +35,15 @@ def wait_for(condition, what, timeout=TIMEOUT_SECONDS):
     return polling.wait_for(condition, what, timeout)
 
 
+def wait_for_row_in(rows, text):
+    """Waits until some row of rows() (a terminal's rows, top first) reads exactly `text`; gives
+    its row number."""
+    def find():
+        shown = rows()
+        return shown.index(text) + 1 if text in shown else 0
+    return wait_for(find, "a row reading %r" % text) - 1
+
+
 class Server:
     """A fresh tmux server on its own socket, with no user configuration and no status line."""
 
@@ -148,10 +157,7 @@ class Pane:
 
     def wait_for_row(self, text):
         """Waits until some row of the pane reads exactly `text`; gives its row number."""
-        def find():
-            rows = self.screen()
-            return rows.index(text) + 1 if text in rows else 0
-        return wait_for(find, "a row reading %r" % text) - 1
+        return wait_for_row_in(self.screen, text)
 
     def wait_for_text(self, text):
         return wait_for(lambda: text in "\n".join(self.screen()), "%r on the screen" % text)

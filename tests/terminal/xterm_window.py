@@ -107,10 +107,7 @@ class xterm_window:
         return [row.rstrip() for row in text.split("\n")[:-1]]
 
     def wait_for_row(self, text):
-        def find():
-            rows = self.rows()
-            return rows.index(text) + 1 if text in rows else 0
-        return tmux_pane.wait_for(find, "a row reading %r" % text) - 1
+        return tmux_pane.wait_for_row_in(self.rows, text)
 
     def wait_for_end(self):
         return int(tmux_pane.wait_for(lambda: self.noted("status"), "the program's end"))
