@@ -29,6 +29,10 @@ SANITIZED = False
 LIMITS_KB = range(8, 17)
 RUNS_EACH = 3
 AT_ONCE = 9
+# Where the stack runs out moves with the stack's randomised start, and a program linked with the
+# shared libraries spends most of such a stack in the dynamic loader: a round may hold no crash
+# with the terminal taken, so rounds go on until one has, a few at the most.
+ROUNDS = 8
 TAKEN = b"\r\x1b[0m\x1b[?7l\x1b[?25l"
 GIVEN_BACK = b"\x1b[0m\x1b[?7h\x1b[?25h"
 
@@ -63,17 +67,20 @@ class a_crash_of_the_stack(unittest.TestCase):
     def test_gives_the_terminal_back(self):
         crashed_while_taken = 0
         limits = [limit_kb for limit_kb in LIMITS_KB for _ in range(RUNS_EACH)]
-        with concurrent.futures.ThreadPoolExecutor(AT_ONCE) as pool:
-            runs = list(pool.map(one_run, limits))
-        for limit_kb, (status, shown, modes_kept) in zip(limits, runs):
-            if SANITIZED and status != 0:
-                continue
-            with self.subTest(limit_kb=limit_kb, status=status):
-                self.assertIn(status, (0, -signal.SIGSEGV))
-                self.assertTrue(modes_kept, "the modes were not put back")
-                if TAKEN in shown:
-                    self.assertIn(GIVEN_BACK, shown.split(TAKEN, 1)[1], repr(shown[-80:]))
-                    crashed_while_taken += status == -signal.SIGSEGV
+        for _ in range(1 if SANITIZED else ROUNDS):
+            with concurrent.futures.ThreadPoolExecutor(AT_ONCE) as pool:
+                runs = list(pool.map(one_run, limits))
+            for limit_kb, (status, shown, modes_kept) in zip(limits, runs):
+                if SANITIZED and status != 0:
+                    continue
+                with self.subTest(limit_kb=limit_kb, status=status):
+                    self.assertIn(status, (0, -signal.SIGSEGV))
+                    self.assertTrue(modes_kept, "the modes were not put back")
+                    if TAKEN in shown:
+                        self.assertIn(GIVEN_BACK, shown.split(TAKEN, 1)[1], repr(shown[-80:]))
+                        crashed_while_taken += status == -signal.SIGSEGV
+            if crashed_while_taken:
+                break
         if not SANITIZED:
             self.assertGreater(crashed_while_taken, 0, "no run crashed with the terminal taken")
 
