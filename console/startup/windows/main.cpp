@@ -36,10 +36,6 @@ namespace {
 
 using namespace octaloop;
 
-// A stream starts as the terminal program's does when nothing tells the cursor's place: column 0
-// of the window's last row.
-constexpr int stream_start_row = 23;
-
 constexpr std::string_view close_prompt = "Press a key to close this window.";
 
 // The Windows environment block as the list of "NAME=value" texts the settings are read from.
@@ -108,7 +104,9 @@ run_outcome run_as_a_stream(const arithmetic_unit& unit, HANDLE output, keyboard
     handle_destination destination(output);
     stream_sink sink(destination);
     stream_renderer renderer(sink);
-    screen_model screen(80, stream_start_row, 0, &renderer);
+    // A stream starts as a terminal does that tells nothing of the cursor's place.
+    const start_position start = start_position_at(std::nullopt, std::nullopt, 80);
+    screen_model screen(80, start.row, start.column, &renderer);
     program_services run(unit, screen, keys, &events);
     run_outcome outcome;
     outcome.status = complete_dialogue(run, screen, run_loop_dialogue, output_end::on_a_fresh_row);
