@@ -9,7 +9,9 @@ Usage: page_access_test.py PATH_TO_OCTALOOP_HTML
 The expected rows are the terminal suite's (tests/terminal) and the piped tests' error table.
 """
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 import urllib.parse
 
@@ -642,9 +644,42 @@ def cell_of(page):
                          ".getPropertyValue('--cell'))")
 
 
+def check_the_zoomed_cell(test, page, z, at_100):
+    """The rules of the cell at zoom z, given the cell (CSS pixels) at 100%: a whole number of
+    device pixels; as at 100% unless the columns fill the width (one device pixel more would
+    not fit); 40 columns only where 80 would take cells under 8 CSS pixels; the screen no wider
+    than the window. Gives the font in device pixels."""
+    columns = widest_row(page)
+    cell = cell_of(page)
+    room = page.evaluate("document.documentElement.clientWidth") - 8
+    test.assertAlmostEqual(cell * z, round(cell * z))
+    test.assertLessEqual(cell * columns, room)
+    if cell < at_100:
+        test.assertGreater((cell * z + 1) / z * columns, room)
+    test.assertEqual(columns == 40, room / 80 < 8, (cell, columns, room))
+    # (Boxes are placed to fractions of a device pixel.)
+    test.assertLessEqual(box(page, "#display")[2],
+                         page.evaluate("document.documentElement.clientWidth") + 0.5 / z)
+    return font_in_device_pixels(page)
+
+
+ZOOMS = (1, 1.25, 1.5, 2, 3, 4)
+
+
 @web.chromium_only
 class zoom(unittest.TestCase):
     maxDiff = None
+
+    def open_zoomed(self, zoom, screen_scale=1):
+        """A fresh browser whose 1280x800 window is zoomed to `zoom` before the page loads,
+        on a screen of `screen_scale` device pixels to a pixel."""
+        profile = tempfile.mkdtemp(prefix="octaloop-profile-")
+        self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
+        BROWSER.call("open_zoomed", url=web.page_url(PAGE), zoom=zoom,
+                     screenScale=screen_scale, width=1280, height=800, profile=profile)
+        page = web.Page(BROWSER)
+        page.wait_for_row(FIRST.rstrip())
+        return page
 
     def test_zooming_in_makes_the_text_larger(self):
         # The browser's zoom as Chrome's protocol gives it: the window of 1280x800 device
@@ -652,25 +687,12 @@ class zoom(unittest.TestCase):
         page = open_page(width=1280, height=800)
         at_100 = cell_of(page)
         fonts = []
-        for z in (1, 1.25, 1.5, 2, 3, 4):
+        for z in ZOOMS:
             with self.subTest(zoom=z):
                 page.zoom_to(z)
                 page.break_and_run_again()
                 page.wait_for_row("Length of Section in Feet -- ?")
-                columns = widest_row(page)
-                cell = cell_of(page)
-                room = page.evaluate("document.documentElement.clientWidth") - 8
-                # A whole number of device pixels; as at 100% unless the columns fill the
-                # width (one device pixel more would not fit); 40 columns only where 80 would
-                # take cells under 8 CSS pixels.
-                self.assertAlmostEqual(cell * z, round(cell * z))
-                self.assertLessEqual(cell * columns, room)
-                if cell < at_100:
-                    self.assertGreater((cell * z + 1) / z * columns, room)
-                self.assertEqual(columns == 40, room / 80 < 8, (cell, columns, room))
-                self.assertLessEqual(box(page, "#display")[2],
-                                     page.evaluate("document.documentElement.clientWidth"))
-                fonts.append(font_in_device_pixels(page))
+                fonts.append(check_the_zoomed_cell(self, page, z, at_100))
         print("screen font in device pixels at 100%%, 125%%, 150%%, 200%%, 300%%, 400%%: %s"
               % fonts)
         self.assertEqual(fonts, sorted(fonts))
@@ -683,6 +705,45 @@ class zoom(unittest.TestCase):
         web.wait_for(lambda: box(page, "#cursor")[3] <= box(page, "#controls")[1],
                      "the entry above the controls")
         self.assertGreaterEqual(box(page, "#cursor")[1], 0)
+
+    def test_a_page_loaded_zoomed_is_zoomed_as_well(self):
+        # The zoom a browser remembers for a site is there before the page loads.
+        fonts = []
+        at_100 = None
+        for z in ZOOMS:
+            with self.subTest(zoom=z):
+                page = self.open_zoomed(z)
+                if at_100 is None:
+                    at_100 = cell_of(page)
+                fonts.append(check_the_zoomed_cell(self, page, z, at_100))
+        print("loaded zoomed, screen font in device pixels at 100%%, 125%%, 150%%, 200%%, "
+              "300%%, 400%%: %s" % fonts)
+        self.assertEqual(fonts, sorted(fonts))
+        self.assertGreater(fonts[1], fonts[0])
+        self.assertGreater(fonts[-1], fonts[0])
+
+    def test_a_denser_screen_is_not_taken_for_zoom(self):
+        # Twice the device pixels to a pixel, the page is laid out as on a plain screen (in
+        # CSS pixels, to within the finer rounding), zoomed or not.
+        for z in (1, 2):
+            with self.subTest(zoom=z):
+                plain = self.open_zoomed(z)
+                cell, columns = cell_of(plain), widest_row(plain)
+                dense = self.open_zoomed(z, screen_scale=2)
+                self.assertEqual(widest_row(dense), columns)
+                self.assertGreaterEqual(cell_of(dense), cell)
+                self.assertLess(cell_of(dense), cell + 1)
+
+    def test_a_panel_beside_the_page_is_not_taken_for_zoom(self):
+        # Developer tools or a side bar beside the page narrow it inside a window as wide as
+        # before, and its height stays: no zoom, the screen fits what is left.
+        plain = open_page(width=960, height=713)
+        cell, columns = cell_of(plain), widest_row(plain)
+        beside = open_page(width=960, height=713, init="""
+            Object.defineProperty(window, 'outerWidth', { get: () => 1280 });
+            Object.defineProperty(window, 'outerHeight', { get: () => 800 });""")
+        self.assertEqual(beside.evaluate("window.outerWidth / window.innerWidth"), 1280 / 960)
+        self.assertEqual((cell_of(beside), widest_row(beside)), (cell, columns))
 
 
 def after_two_frames(page):

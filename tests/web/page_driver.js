@@ -6,6 +6,8 @@
 
 'use strict';
 
+const fs = require('fs');
+const path = require('path');
 const { chromium } = require('playwright-core');
 const { pageCommands, recordTimings, serve } = require('./driver_loop');
 
@@ -53,6 +55,22 @@ async function main() {
       if (context) await context.close();
       await showIn(await chromium.launchPersistentContext(profile, {
         executablePath, headless: true, args, viewport: { width: 1280, height: 720 } }), url);
+      return null;
+    },
+    // The page in a browser of its own whose window is width x height screen pixels, on a
+    // screen of `screenScale` device pixels to a screen pixel, with the browser's zoom set to
+    // `zoom` before the page loads (as a zoom the browser remembers for a site is): no
+    // emulated viewport, so the window's outer and inner sizes are the browser's own.
+    async open_zoomed({ url, zoom, screenScale, width, height, profile }) {
+      if (context) await context.close();
+      fs.mkdirSync(path.join(profile, 'Default'), { recursive: true });
+      // Chrome keeps a zoom as a level: the factor is 1.2 to its power.
+      fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({
+        partition: { default_zoom_level: { x: Math.log(zoom) / Math.log(1.2) } } }));
+      const windowArgs = args.concat(['--window-size=' + width + ',' + height,
+        '--force-device-scale-factor=' + screenScale]);
+      await showIn(await chromium.launchPersistentContext(profile, {
+        executablePath, headless: true, args: windowArgs, viewport: null }), url);
       return null;
     },
     offline: ({ offline }) => context.setOffline(offline),

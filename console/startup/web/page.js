@@ -54,11 +54,34 @@
 
   // ---- The screen's size: the largest whole number of pixels per cell that fits the window.
 
-  // The browser's zoom since the page loaded: zooming changes the device pixels per CSS pixel
-  // (and nothing else tells it).
-  var unzoomedRatio = window.devicePixelRatio || 1;
+  // The browser's zoom: zooming changes the device pixels per CSS pixel, and so does a screen
+  // with more of them; only a change while the page is open tells the two apart, except where
+  // the browser gives the window's outer size in screen pixels (Chrome does): there the outer
+  // width over the inner one is the zoom the page was loaded with. Null while the window has no
+  // outer size yet (early in a page's load).
+  function zoomAtLoad() {
+    var outerWidth = window.outerWidth, outerHeight = window.outerHeight;
+    var innerWidth = window.innerWidth, innerHeight = window.innerHeight;
+    if (!(outerWidth > 0 && outerHeight > 0)) return null;
+    if (!(innerWidth > 0 && innerHeight > 0)) return 1;
+    var ratio = outerWidth / innerWidth;
+    // Within the window's borders of 100% (or zoomed out: the screen then fits the window
+    // as it is).
+    if (ratio < 1.05) return 1;
+    // A zoom shrinks the inner height as much, under the browser's toolbars; a panel beside
+    // the page (developer tools, a side bar) narrows it alone, and is no zoom.
+    if (innerHeight * ratio > outerHeight + 2 * ratio) return 1;
+    return ratio;
+  }
+  // The device pixels per CSS pixel unzoomed, once known.
+  var unzoomedRatio = 0;
   function zoom() {
     var ratio = window.devicePixelRatio || 1;
+    if (!unzoomedRatio) {
+      var atLoad = zoomAtLoad();
+      if (atLoad === null) return 1;
+      unzoomedRatio = ratio / atLoad;
+    }
     // A window moved to a screen with fewer device pixels starts afresh there.
     if (ratio < unzoomedRatio) unzoomedRatio = ratio;
     return ratio / unzoomedRatio;
@@ -93,6 +116,8 @@
     followKeyboard();
   }
   window.addEventListener('resize', fit);
+  // By then the window has its outer size, and so the zoom it was loaded with.
+  window.addEventListener('load', fit);
 
   // ---- A phone's keyboard: over the page it hides the window's lower part (the visual
   // viewport is then shorter than the window), and the controls stay above it; and the entry
@@ -569,7 +594,15 @@
   // Keys typed while the program loads, and the answers the address carries, wait for the
   // first question.
   answersAsked().forEach(function (answer) { typeText(answer + '\n'); });
-  Module.onRuntimeInitialized = startRun;
+  // The first run chooses its columns once the window has its outer size (by the page's load
+  // event at the latest), so that a zoom the page was loaded with counts.
+  Module.onRuntimeInitialized = function () {
+    if (zoomAtLoad() === null && document.readyState !== 'complete') {
+      window.addEventListener('load', startRun, { once: true });
+    } else {
+      startRun();
+    }
+  };
 
   // Hosted with its manifest (the site folder), the page keeps itself for offline use once it
   // has loaded; opened from disk, or as the one file, it asks for nothing.
