@@ -6,8 +6,9 @@
 //
 // The page (page.js) calls runEnded(answers or null) at the end of every run and runStarted() at
 // the start of the next, through band_view_loader.js, which adds this script to the page when it
-// is first needed (as Module.octaloopBandView); the view lives in <section id="band">. The range
-// is carried in the address as band=LOW,HIGH[,ROWS].
+// is first needed (as Module.octaloopBandView); the view lives in <section id="band">, and copies
+// its table with the page's Module.octaloopCopy. The range is carried in the address as
+// band=LOW,HIGH[,ROWS].
 
 (function () {
   'use strict';
@@ -534,24 +535,7 @@
   }
 
   function copyTable() {
-    var text = tableText();
-    function told(done) {
-      built.copied.textContent = done ? 'Copied.' : 'The browser did not allow copying.';
-    }
-    function byCommand() {
-      var area = element('textarea', { readonly: '', class: 'unseen' });
-      area.value = text;
-      document.body.appendChild(area);
-      area.select();
-      var done = false;
-      try { done = document.execCommand('copy'); } catch (err) { done = false; }
-      document.body.removeChild(area);
-      return done;
-    }
-    if (navigator.clipboard && navigator.clipboard.writeText)
-      navigator.clipboard.writeText(text).then(function () { told(true); },
-                                               function () { told(byCommand()); });
-    else told(byCommand());
+    Module.octaloopCopy(tableText(), built.copied);
   }
 
   // ---- The charts: two quantities against frequency, one on each side's axis, told apart by

@@ -529,31 +529,35 @@
     return transcript.replace(/ +$/gm, '');
   }
 
-  function copyByCommand(text) {
-    var field = document.createElement('textarea');
-    field.value = text;
-    field.setAttribute('readonly', '');
-    field.className = 'unseen';
-    document.body.appendChild(field);
-    field.select();
-    var done = false;
-    try { done = document.execCommand('copy'); } catch (err) { done = false; }
-    document.body.removeChild(field);
-    return done;
-  }
-
-  copyButton.addEventListener('click', function () {
-    var text = listing();
+  // Copies `text` to the clipboard (by the browser's older copy command where the clipboard
+  // refuses or is missing) and says in `status` whether it did; the view across the band copies
+  // its table through it too.
+  function copyText(text, status) {
     function told(done) {
-      copied.textContent = done ? 'Copied.' : 'The browser did not allow copying.';
+      status.textContent = done ? 'Copied.' : 'The browser did not allow copying.';
+    }
+    function byCommand() {
+      var field = document.createElement('textarea');
+      field.value = text;
+      field.setAttribute('readonly', '');
+      field.className = 'unseen';
+      document.body.appendChild(field);
+      field.select();
+      var done = false;
+      try { done = document.execCommand('copy'); } catch (err) { done = false; }
+      document.body.removeChild(field);
+      return done;
     }
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(text).then(function () { told(true); },
-                                               function () { told(copyByCommand(text)); });
+                                               function () { told(byCommand()); });
     } else {
-      told(copyByCommand(text));
+      told(byCommand());
     }
-  });
+  }
+  Module.octaloopCopy = copyText;
+
+  copyButton.addEventListener('click', function () { copyText(listing(), copied); });
 
   // ---- Runs.
 
