@@ -376,12 +376,6 @@ TEST_F(poll_break_test, the_check_point_handles_a_suspend_first) {
     EXPECT_EQ(log, (std::vector<std::string>{"give back", "stop", "take, cursor hidden"}));
 }
 
-} // namespace
-} // namespace octaloop
-
-namespace octaloop {
-namespace {
-
 // A suspend and a continue on a terminal drawn with escape sequences: after `fg` the shell has
 // left its job messages and the cursor at the start of a fresh row, so the row being written
 // starts again there ("\r\x1b[K") and what the user needs to go on is drawn again.
